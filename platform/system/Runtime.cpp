@@ -1,0 +1,229 @@
+#include "platform/system/Runtime.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+#include "platform/events/KeyboardEvent.h"
+#include "platform/events/MouseEvent.h"
+#include "platform/media/SoundChannel.h"
+#include "platform/native/Native.h"
+#include "platform/render/RenderContext.h"
+#include "platform/system/Lib.h"
+#include "platform/system/RuntimeState.h"
+#include "platform/system/System.h"
+#include "platform/utils/Timer.h"
+
+namespace platform {
+
+RuntimeState& runtimeState() {
+    static RuntimeState state;
+    return state;
+}
+
+namespace {
+
+constexpr int kKeyEnter = 13;
+
+// Children before their container, the stage last.
+void collectPostOrder(const std::shared_ptr<DisplayObject>& object,
+                      std::vector<std::shared_ptr<DisplayObject>>& out) {
+    if (auto container = std::dynamic_pointer_cast<DisplayObjectContainer>(object)) {
+        for (const auto& child : container->children()) collectPostOrder(child, out);
+    }
+    out.push_back(object);
+}
+
+void dispatchOnStage(Event& event) {
+    if (auto stage = runtimeState().stage) stage->dispatchEvent(event);
+}
+
+double untilNextPoll() {
+    const RuntimeState& state = runtimeState();
+    const double now = Runtime::now();
+    double next = Timer::nextDue();
+    if (state.stage) next = std::min(next, state.nextFrame);
+    if (next == std::numeric_limits<double>::infinity()) return 100.0;
+    return std::max(0.0, next - now);
+}
+
+void checkChannels() {
+    auto& channels = runtimeState().channels;
+    // Copy: a completion handler may start new sounds.
+    const auto watched = channels;
+    for (const auto& channel : watched) channel->checkComplete();
+    channels.erase(std::remove_if(channels.begin(), channels.end(),
+                                  [](const auto& channel) { return !channel->playing(); }),
+                   channels.end());
+}
+
+double poll() {
+    RuntimeState& state = runtimeState();
+    const double now = Runtime::now();
+    Runtime::guard([now] { Timer::fireDue(now); });
+    Runtime::guard(checkChannels);
+    if (state.stage && !state.closeRequested && now >= state.nextFrame) {
+        Runtime::guard(Runtime::broadcastFrame);
+        if (!state.closeRequested) Runtime::guard(Runtime::render);
+        // Missed frames are dropped, not caught up.
+        const double interval = 1000.0 / (state.frameRate > 0 ? state.frameRate : 60.0);
+        state.nextFrame += interval;
+        if (state.nextFrame <= now) state.nextFrame = now + interval;
+    }
+    return untilNextPoll();
+}
+
+void keyEvent(const LimeEvent& native, const std::string& type) {
+    int code = native.keyCode;
+    if (code >= 96 && code <= 122) code -= 32;
+    const bool alt = (native.modifiers & LIME_MOD_ALT) != 0;
+    if (type == KeyboardEvent::KEY_DOWN && alt && code == kKeyEnter && runtimeState().stage) {
+        auto stage = runtimeState().stage;
+        stage->setDisplayState(stage->displayState() == StageDisplayState::FULL_SCREEN
+                                   ? StageDisplayState::NORMAL
+                                   : StageDisplayState::FULL_SCREEN);
+    }
+    KeyboardEvent event(type, code, alt, (native.modifiers & LIME_MOD_CTRL) != 0,
+                        (native.modifiers & LIME_MOD_SHIFT) != 0);
+    dispatchOnStage(event);
+}
+
+void mouseEvent(const LimeEvent& native, bool down) {
+    RuntimeState& state = runtimeState();
+    if (native.button != LIME_BUTTON_PRIMARY) {
+        if (down) return;
+        MouseEvent other(native.button == LIME_BUTTON_MIDDLE ? "middleClick" : "rightClick",
+                         native.x, native.y);
+        dispatchOnStage(other);
+        return;
+    }
+    MouseEvent event(down ? MouseEvent::MOUSE_DOWN : MouseEvent::MOUSE_UP, native.x, native.y);
+    dispatchOnStage(event);
+    if (down) {
+        state.primaryDown = true;
+    } else if (state.primaryDown) {
+        state.primaryDown = false;
+        MouseEvent click(MouseEvent::CLICK, native.x, native.y);
+        dispatchOnStage(click);
+    }
+}
+
+void stageReady(int width, int height) {
+    RuntimeState& state = runtimeState();
+    state.stage = std::make_shared<Stage>(width, height);
+    state.stage->setFrameRate(state.frameRate);
+    state.stage->setColor(state.color);
+    state.stage->onQuit = [] { Lib::close(); };
+    if (state.current) state.stage->addChildAt(state.current, 0);
+    state.nextFrame = Runtime::now();
+    if (state.onLoaded) Runtime::guard(state.onLoaded);
+}
+
+}  // namespace
+
+int Runtime::runEntry(int argc, char** argv, const std::function<void()>& main,
+                      bool loadLibrary) {
+    System::setArgs(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
+    try {
+        if (loadLibrary) native::load("lime");
+        LIME(lime_version)();
+        main();
+    } catch (const std::exception& failure) {
+        std::printf("Error : %s\n", failure.what());
+        std::fflush(stdout);
+        return 255;
+    } catch (...) {
+        std::printf("Error : \n");
+        std::fflush(stdout);
+        return 255;
+    }
+    return runtimeState().exitCode;
+}
+
+void Runtime::guard(const std::function<void()>& callback) {
+    try {
+        callback();
+    } catch (const std::exception& failure) {
+        Lib::rethrow(failure.what());
+    } catch (...) {
+        Lib::rethrow("");
+    }
+}
+
+double Runtime::handleEvent(void*, const LimeEvent* event) {
+    RuntimeState& state = runtimeState();
+    switch (event->type) {
+        case LIME_EVENT_READY: stageReady(event->width, event->height); break;
+        case LIME_EVENT_POLL: return poll();
+        case LIME_EVENT_KEY_DOWN:
+            guard([event] { keyEvent(*event, KeyboardEvent::KEY_DOWN); });
+            break;
+        case LIME_EVENT_KEY_UP: guard([event] { keyEvent(*event, KeyboardEvent::KEY_UP); }); break;
+        case LIME_EVENT_MOUSE_DOWN: guard([event] { mouseEvent(*event, true); }); break;
+        case LIME_EVENT_MOUSE_UP: guard([event] { mouseEvent(*event, false); }); break;
+        case LIME_EVENT_RESIZE:
+            if (state.stage) guard([&] { state.stage->resize(event->width, event->height); });
+            break;
+        case LIME_EVENT_QUIT:
+            if (state.stage && state.stage->onQuit) guard(state.stage->onQuit);
+            break;
+        default: break;
+    }
+    return untilNextPoll();
+}
+
+double Runtime::now() {
+    if (const auto clock = native::api().lime_time_ms) return clock();
+    static const auto start = std::chrono::steady_clock::now();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+double Runtime::nextFrameTime() { return runtimeState().nextFrame; }
+
+std::shared_ptr<Stage> Runtime::stage() { return runtimeState().stage; }
+
+void Runtime::broadcastFrame() {
+    auto stage = runtimeState().stage;
+    if (!stage) return;
+    std::vector<std::shared_ptr<DisplayObject>> objects;
+    collectPostOrder(stage, objects);
+    for (const auto& object : objects) {
+        if (!object->hasEventListener(Event::ENTER_FRAME)) continue;
+        Event event(Event::ENTER_FRAME);
+        object->dispatchEvent(event);
+    }
+}
+
+void Runtime::render() {
+    if (auto stage = runtimeState().stage) RenderContext::renderStage(*stage);
+}
+
+void Runtime::watchChannel(const std::shared_ptr<SoundChannel>& channel) {
+    runtimeState().channels.push_back(channel);
+}
+
+void Runtime::reset() { runtimeState() = RuntimeState(); }
+
+void Runtime::createWindow(std::function<void()> onLoaded, int width, int height,
+                           double frameRate, int color, int flags, const std::string& title) {
+    RuntimeState& state = runtimeState();
+    state.onLoaded = std::move(onLoaded);
+    state.frameRate = frameRate;
+    state.color = color;
+    LIME(lime_create_main_frame)(&Runtime::handleEvent, nullptr, width, height, flags,
+                                 title.c_str());
+}
+
+void Runtime::requestClose() {
+    runtimeState().closeRequested = true;
+    if (const auto close = native::api().lime_close) close();
+}
+
+int Runtime::exitCode() { return runtimeState().exitCode; }
+
+void Runtime::setExitCode(int code) { runtimeState().exitCode = code; }
+
+}  // namespace platform

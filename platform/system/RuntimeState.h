@@ -1,0 +1,31 @@
+// RuntimeState.h — the platform's process-wide state, in one place.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class MovieClip;
+class SoundChannel;
+class Stage;
+
+struct RuntimeState {
+    std::shared_ptr<Stage> stage;
+    std::shared_ptr<MovieClip> current;
+    std::function<void()> onLoaded;
+    double frameRate = 60.0;
+    int color = 0xFFFFFF;
+    double nextFrame = 0.0;
+    bool closeRequested = false;
+    int exitCode = 0;
+    bool primaryDown = false;
+    std::vector<std::shared_ptr<SoundChannel>> channels;
+    std::vector<std::string> args;
+};
+
+RuntimeState& runtimeState();
+
+}  // namespace platform
