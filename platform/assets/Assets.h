@@ -1,0 +1,45 @@
+// Assets.h — the asset registry: libraries by name, and a cache of the
+// pictures and sounds served. An id "name:symbol" asks the library `name`
+// for `symbol`; an id without a colon (or with an empty name) goes to the
+// library "default".
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/assets/AssetLibrary.h"
+#include "platform/events/EventDispatcher.h"
+
+namespace platform {
+
+class AssetCache;
+class BitmapData;
+class Sound;
+
+class Assets {
+public:
+    // Makes the library that initialize() registers as "default".
+    static void setDefaultLibraryFactory(std::function<std::shared_ptr<AssetLibrary>()> factory);
+
+    // Once per process: makes the default library and registers it as
+    // "default"; later calls do nothing.
+    static void initialize();
+
+    // Keeps the library under the name and routes its events to the registry.
+    static void registerLibrary(const std::string& name, std::shared_ptr<AssetLibrary> library);
+    static std::shared_ptr<AssetLibrary> getLibrary(const std::string& name);
+
+    // The picture or sound for the id, or null after a diagnostic line.
+    static std::shared_ptr<BitmapData> getBitmapData(const std::string& id, bool useCache = true);
+    static std::shared_ptr<Sound> getSound(const std::string& id, bool useCache = true);
+
+    static AssetCache& cache();
+    // Sends the registry's "change" event after a library changed.
+    static EventDispatcher& dispatcher();
+
+    // Forgets libraries, cache and the initialized flag (tests).
+    static void reset();
+};
+
+}  // namespace platform
