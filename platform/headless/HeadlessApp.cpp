@@ -1,5 +1,6 @@
 #include "platform/headless/HeadlessApp.h"
 
+#include "platform/assets/Assets.h"
 #include "platform/native/Native.h"
 #include "platform/system/Lib.h"
 #include "platform/system/Runtime.h"
@@ -8,11 +9,13 @@ namespace platform {
 
 HeadlessApp::HeadlessApp(int width, int height) {
     Runtime::reset();
+    Assets::reset();
     HeadlessBackend::bind(width, height);
 }
 
 HeadlessApp::~HeadlessApp() {
     Runtime::reset();
+    Assets::reset();
     native::unbind();
 }
 
