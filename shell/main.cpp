@@ -1,4 +1,4 @@
-// Process entry of both programs; QUOLM_WINDOW_FLAGS tells them apart.
+// main.cpp — process entry of both programs; QUOLM_WINDOW_FLAGS tells them apart.
 #include "platform/system/Runtime.h"
 #include "shell/ApplicationMain.h"
 

@@ -1,3 +1,4 @@
+// AssetType.cpp — kind names, both ways.
 #include "platform/assets/AssetType.h"
 
 #include "platform/Error.h"

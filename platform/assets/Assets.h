@@ -28,9 +28,14 @@ public:
 
     // Keeps the library under the name and routes its events to the registry.
     static void registerLibrary(const std::string& name, std::shared_ptr<AssetLibrary> library);
+    // The library kept under the name ("" means "default"), or null.
     static std::shared_ptr<AssetLibrary> getLibrary(const std::string& name);
 
-    // The picture or sound for the id, or null after a diagnostic line.
+    // The picture or sound for the id, or null after a diagnostic line
+    // ("Assets:152"/"Assets:505" for an unknown library, "Assets:146"/
+    // "Assets:499" for an id the library does not hold as that kind). A
+    // cached picture is reused while it has image data, a cached sound while
+    // it has a native sound.
     static std::shared_ptr<BitmapData> getBitmapData(const std::string& id, bool useCache = true);
     static std::shared_ptr<Sound> getSound(const std::string& id, bool useCache = true);
 

@@ -1,3 +1,4 @@
+// ManifestWriter.cpp — the manifest text from a list of entries.
 #include "shell/manifest/ManifestWriter.h"
 
 #include <cstdio>
