@@ -1,0 +1,26 @@
+// LimeTesting.h — entries lime.ndll exports for its own tests only. The
+// platform never binds them; tests find them with dlsym beside the table.
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+
+// While on, every frame is read back just before it is shown.
+void lime_test_capture(int on);
+typedef void (*lime_test_capture_fn)(int on);
+
+// The pixels (0xAARRGGBB, rows top down) of the last frame read back, or
+// null when none was.
+const uint32_t* lime_test_frame(int* width, int* height);
+typedef const uint32_t* (*lime_test_frame_fn)(int* width, int* height);
+
+// The SDL_Window of the open window, or null.
+void* lime_test_window(void);
+typedef void* (*lime_test_window_fn)(void);
+
+// The name of the SDL renderer drawing the window ("opengl", "software", ...).
+const char* lime_test_renderer_name(void);
+typedef const char* (*lime_test_renderer_name_fn)(void);
+
+}  // extern "C"

@@ -1,0 +1,315 @@
+// Window.cpp — the window and the one loop of lime.ndll: opens the window
+// and its renderer from the platform's flags, then waits for events and
+// hands each one to the platform, followed by a POLL whose answer says how
+// long the loop may sleep. Input is turned into the platform's key codes and
+// buttons here.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <thread>
+
+#include "backend/Backend.h"
+#include "backend/LimeTesting.h"
+#include "platform/native/NativeApi.h"
+
+namespace lime {
+
+// ---------------------------------------------------------------------------
+// Types
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// The platform's window flags (Lib::FULLSCREEN ...).
+enum WindowFlag {
+    kFullscreen = 1,
+    kBorderless = 2,
+    kResizable = 4,
+    kHardware = 8,
+};
+
+struct WindowState {
+    SDL_Window* window = nullptr;
+    LimeEventHandler handler = nullptr;
+    void* userData = nullptr;
+    bool running = false;
+    bool closing = false;
+    // The client size last reported to the platform.
+    int width = 0;
+    int height = 0;
+    // Why the last lime_create_main_frame opened no window.
+    std::string error;
+    std::string appName;
+};
+
+// ---------------------------------------------------------------------------
+// Globals
+// ---------------------------------------------------------------------------
+
+// Multisampling asked for on the accelerated path.
+constexpr int kSamples = 4;
+// The longest sleep before polling the platform anyway.
+constexpr double kLongestWaitMs = 1000.0;
+
+WindowState& state() {
+    static WindowState* s = new WindowState();
+    return *s;
+}
+
+// ---------------------------------------------------------------------------
+// Functions
+// ---------------------------------------------------------------------------
+
+double send(const LimeEvent& event) {
+    WindowState& s = state();
+    return s.handler(s.userData, &event);
+}
+
+void clientSize(int* width, int* height) {
+    if (SDL_Renderer* r = renderer(); r != nullptr && SDL_GetRendererOutputSize(r, width, height) == 0) {
+        return;
+    }
+    SDL_GetWindowSize(state().window, width, height);
+}
+
+// Tells the platform when the client size moved (a resize by the user or a
+// switch to or from full screen).
+void reportSize() {
+    WindowState& s = state();
+    int width = 0, height = 0;
+    clientSize(&width, &height);
+    if (width == s.width && height == s.height) return;
+    s.width = width;
+    s.height = height;
+    LimeEvent event{};
+    event.type = LIME_EVENT_RESIZE;
+    event.width = width;
+    event.height = height;
+    send(event);
+}
+
+int keyCode(const SDL_Keysym& key) {
+    switch (key.sym) {
+        case SDLK_ESCAPE: return 27;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return 13;
+        case SDLK_SPACE: return 32;
+        case SDLK_LEFT: return 37;
+        case SDLK_UP: return 38;
+        case SDLK_RIGHT: return 39;
+        case SDLK_DOWN: return 40;
+        default: break;
+    }
+    if ((key.sym >= 'a' && key.sym <= 'z') || (key.sym >= '0' && key.sym <= '9')) return key.sym;
+    // Every other key gets a code of its own above the character range.
+    return 256 + static_cast<int>(key.scancode);
+}
+
+int modifiers(Uint16 mod) {
+    int out = 0;
+    if (mod & KMOD_SHIFT) out |= LIME_MOD_SHIFT;
+    if (mod & KMOD_CTRL) out |= LIME_MOD_CTRL;
+    if (mod & KMOD_ALT) out |= LIME_MOD_ALT;
+    return out;
+}
+
+void dispatch(const SDL_Event& e) {
+    LimeEvent event{};
+    switch (e.type) {
+        case SDL_QUIT: event.type = LIME_EVENT_QUIT; break;
+        case SDL_WINDOWEVENT: reportSize(); return;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            event.type = e.type == SDL_KEYDOWN ? LIME_EVENT_KEY_DOWN : LIME_EVENT_KEY_UP;
+            event.keyCode = keyCode(e.key.keysym);
+            event.modifiers = modifiers(e.key.keysym.mod);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            switch (e.button.button) {
+                case SDL_BUTTON_LEFT: event.button = LIME_BUTTON_PRIMARY; break;
+                case SDL_BUTTON_MIDDLE: event.button = LIME_BUTTON_MIDDLE; break;
+                case SDL_BUTTON_RIGHT: event.button = LIME_BUTTON_SECONDARY; break;
+                default: return;
+            }
+            event.type = e.type == SDL_MOUSEBUTTONDOWN ? LIME_EVENT_MOUSE_DOWN : LIME_EVENT_MOUSE_UP;
+            // Window coordinates to client pixels (they differ on high-density screens).
+            int windowWidth = 0, windowHeight = 0, pixelWidth = 0, pixelHeight = 0;
+            SDL_GetWindowSize(state().window, &windowWidth, &windowHeight);
+            clientSize(&pixelWidth, &pixelHeight);
+            const double sx = windowWidth > 0 ? static_cast<double>(pixelWidth) / windowWidth : 1.0;
+            const double sy = windowHeight > 0 ? static_cast<double>(pixelHeight) / windowHeight : 1.0;
+            event.x = e.button.x * sx;
+            event.y = e.button.y * sy;
+            break;
+        }
+        default: return;
+    }
+    send(event);
+}
+
+// Sleeps until an event arrives or `ms` have passed. SDL waits in whole
+// milliseconds, so the last fraction is slept precisely instead: a frame due
+// in 16.7 ms comes in 16.7 ms, not 16 or 17.
+bool waitForEvent(double ms, SDL_Event* e) {
+    if (SDL_PollEvent(e)) return true;
+    if (!(ms > 0)) return false;
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::duration<double, std::milli>(std::min(ms, kLongestWaitMs));
+    for (;;) {
+        const double remaining = std::chrono::duration<double, std::milli>(deadline - Clock::now()).count();
+        if (remaining <= 0) return false;
+        if (remaining >= 2.0) {
+            if (SDL_WaitEventTimeout(e, static_cast<int>(remaining) - 1)) return true;
+            continue;
+        }
+        std::this_thread::sleep_until(deadline);
+        return SDL_PollEvent(e) != 0;
+    }
+}
+
+SDL_Window* makeWindow(const char* title, int width, int height, Uint32 flags) {
+    return SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                            flags);
+}
+
+// Opens the window and its renderer. HARDWARE tries OpenGL with
+// multisampling, then without, then falls back to the software renderer.
+bool openWindow(int width, int height, int flags, const char* title) {
+    WindowState& s = state();
+    Uint32 windowFlags = SDL_WINDOW_SHOWN;
+    if (flags & kBorderless) windowFlags |= SDL_WINDOW_BORDERLESS;
+    if (flags & kResizable) windowFlags |= SDL_WINDOW_RESIZABLE;
+    if (flags & kFullscreen) windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (flags & kHardware) {
+        for (const int samples : {kSamples, 0}) {
+            SDL_GL_ResetAttributes();
+            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+            s.window = makeWindow(title, width, height, windowFlags | SDL_WINDOW_OPENGL);
+            if (s.window == nullptr) continue;
+            if (openRenderer(s.window, true)) return true;
+            SDL_DestroyWindow(s.window);
+            s.window = nullptr;
+        }
+        SDL_GL_ResetAttributes();
+    }
+    s.window = makeWindow(title, width, height, windowFlags);
+    if (s.window == nullptr) return false;
+    if (openRenderer(s.window, false)) return true;
+    SDL_DestroyWindow(s.window);
+    s.window = nullptr;
+    return false;
+}
+
+void runLoop() {
+    WindowState& s = state();
+    double wait = 0.0;
+    {
+        LimeEvent poll{};
+        poll.type = LIME_EVENT_POLL;
+        wait = send(poll);
+    }
+    SDL_Event e;
+    while (!s.closing) {
+        if (waitForEvent(wait, &e)) {
+            dispatch(e);
+            while (!s.closing && SDL_PollEvent(&e)) dispatch(e);
+        }
+        if (s.closing) break;
+        reportSize();
+        if (s.closing) break;
+        LimeEvent poll{};
+        poll.type = LIME_EVENT_POLL;
+        wait = send(poll);
+    }
+}
+
+}  // namespace
+
+}  // namespace lime
+
+// ---------------------------------------------------------------------------
+// Entries
+// ---------------------------------------------------------------------------
+
+using namespace lime;
+
+LIME_EXPORT int lime_version(void) { return 1; }
+
+LIME_EXPORT void lime_set_package(const char*, const char* file, const char*, const char*) {
+    // The sound server lists the game under its name.
+    state().appName = file != nullptr ? file : "";
+    if (!state().appName.empty()) SDL_SetHint(SDL_HINT_APP_NAME, state().appName.c_str());
+}
+
+LIME_EXPORT void lime_create_main_frame(LimeEventHandler handler, void* userData, int width,
+                                        int height, int flags, const char* title) {
+    WindowState& s = state();
+    s.error.clear();
+    if (handler == nullptr) {
+        s.error = "No event handler";
+        return;
+    }
+    if (s.running) {
+        s.error = "The window is open already";
+        return;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        s.error = std::string("Could not open the window: ") + SDL_GetError();
+        return;
+    }
+    if (!openWindow(std::max(width, 1), std::max(height, 1), flags, title != nullptr ? title : "")) {
+        s.error = std::string("Could not open the window: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return;
+    }
+    // Key presses are all the game reads; no text input or input method.
+    SDL_StopTextInput();
+    s.handler = handler;
+    s.userData = userData;
+    s.running = true;
+    s.closing = false;
+    clientSize(&s.width, &s.height);
+
+    LimeEvent ready{};
+    ready.type = LIME_EVENT_READY;
+    ready.width = s.width;
+    ready.height = s.height;
+    send(ready);
+    if (!s.closing) runLoop();
+
+    closeAudio();
+    closeRenderer();
+    SDL_DestroyWindow(s.window);
+    s.window = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    s.running = false;
+    s.closing = false;
+    s.handler = nullptr;
+}
+
+LIME_EXPORT const char* lime_error(void) {
+    return state().error.empty() ? nullptr : state().error.c_str();
+}
+
+LIME_EXPORT void lime_close(void) { state().closing = true; }
+
+LIME_EXPORT double lime_time_ms(void) {
+    static const auto start = std::chrono::steady_clock::now();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+LIME_EXPORT void lime_stage_set_fullscreen(int fullscreen) {
+    if (state().window == nullptr) return;
+    // The new size reaches the platform as a RESIZE from the loop.
+    SDL_SetWindowFullscreen(state().window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+LIME_EXPORT int lime_stage_get_fullscreen(void) {
+    if (state().window == nullptr) return 0;
+    return (SDL_GetWindowFlags(state().window) & SDL_WINDOW_FULLSCREEN) != 0 ? 1 : 0;
+}
+
+LIME_EXPORT void* lime_test_window(void) { return state().window; }
