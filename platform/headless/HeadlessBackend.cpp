@@ -121,6 +121,7 @@ void createMainFrame(LimeEventHandler handler, void*, int width, int height, int
 }
 
 void close() { H::closed = true; }
+const char* error() { return nullptr; }
 double timeMs() { return H::time; }
 
 void setFullscreen(int on) {
@@ -222,6 +223,7 @@ const std::unordered_map<std::string_view, void*>& symbols() {
         {"lime_set_package", reinterpret_cast<void*>(&setPackage)},
         {"lime_create_main_frame", reinterpret_cast<void*>(&createMainFrame)},
         {"lime_close", reinterpret_cast<void*>(&close)},
+        {"lime_error", reinterpret_cast<void*>(&error)},
         {"lime_time_ms", reinterpret_cast<void*>(&timeMs)},
         {"lime_stage_set_fullscreen", reinterpret_cast<void*>(&setFullscreen)},
         {"lime_stage_get_fullscreen", reinterpret_cast<void*>(&getFullscreen)},

@@ -128,6 +128,9 @@ struct LimeTextRun {
                                      int height, int flags, const char* title))                     \
     /* ends the loop after the current event; lime_create_main_frame then returns */                \
     X(void, lime_close, (void))                                                                     \
+    /* why the last lime_create_main_frame returned without sending READY (no display, no */       \
+    /* renderer); null when it did not fail */                                                      \
+    X(const char*, lime_error, (void))                                                              \
     /* milliseconds from a fixed start, monotonic */                                                \
     X(double, lime_time_ms, (void))                                                                 \
     /* switches between normal and full-screen display */                                           \

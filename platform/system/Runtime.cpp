@@ -215,6 +215,12 @@ void Runtime::createWindow(std::function<void()> onLoaded, int width, int height
     state.color = color;
     LIME(lime_create_main_frame)(&Runtime::handleEvent, nullptr, width, height, flags,
                                  title.c_str());
+    // No window was opened: a failure before the back end took over.
+    if (!state.stage) {
+        const auto error = native::api().lime_error;
+        const char* text = error != nullptr ? error() : nullptr;
+        throw Error(text != nullptr ? text : "Could not open the window");
+    }
 }
 
 void Runtime::requestClose() {
