@@ -18,7 +18,7 @@ struct Registry {
     bool initialized = false;
     std::map<std::string, std::shared_ptr<AssetLibrary>> libraries;
     AssetCache cache;
-    EventDispatcher dispatcher;
+    std::unique_ptr<EventDispatcher> dispatcher = std::make_unique<EventDispatcher>();
 };
 
 Registry& registry() {
@@ -40,7 +40,7 @@ void library_onEvent(AssetLibrary&, const std::string& type) {
     if (type != Event::CHANGE) return;
     registry().cache.clear();
     Event changed(Event::CHANGE);
-    registry().dispatcher.dispatchEvent(changed);
+    registry().dispatcher->dispatchEvent(changed);
 }
 
 bool isValid(const std::shared_ptr<BitmapData>& picture) { return picture && picture->hasImage(); }
@@ -127,13 +127,14 @@ std::shared_ptr<Sound> Assets::getSound(const std::string& id, bool useCache) {
 
 AssetCache& Assets::cache() { return registry().cache; }
 
-EventDispatcher& Assets::dispatcher() { return registry().dispatcher; }
+EventDispatcher& Assets::dispatcher() { return *registry().dispatcher; }
 
 void Assets::reset() {
     Registry& r = registry();
     r.initialized = false;
     r.libraries.clear();
     r.cache = AssetCache();
+    r.dispatcher = std::make_unique<EventDispatcher>();
 }
 
 }  // namespace platform

@@ -43,7 +43,8 @@ public:
     // Sends the registry's "change" event after a library changed.
     static EventDispatcher& dispatcher();
 
-    // Forgets libraries, cache and the initialized flag (tests).
+    // Forgets libraries, cache, the dispatcher's listeners and the
+    // initialized flag; the factory stays (tests).
     static void reset();
 };
 
