@@ -36,5 +36,19 @@ build-asan: setup $(ASAN_DIR)/CMakeCache.txt
 test-asan: build-asan
 	ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS) -L unit
 
+# The manifest reader under libFuzzer, AddressSanitizer and UBSan (clang).
+# New inputs go to $(FUZZ_DIR)/corpus; the committed seeds are only read.
+FUZZ_DIR  ?= build-fuzz
+FUZZ_RUNS ?= 10000000
+
+.PHONY: fuzz
+fuzz: setup
+	cmake -S . -B $(FUZZ_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQUOLM_FUZZ=ON -DQUOLM_UNIT_TESTS_ONLY=ON
+	cmake --build $(FUZZ_DIR) --target manifest_reader_fuzz
+	mkdir -p $(FUZZ_DIR)/corpus
+	$(FUZZ_DIR)/out/manifest_reader_fuzz -runs=$(FUZZ_RUNS) -dict=shell/manifest/fuzz/manifest.dict \
+	    -artifact_prefix=$(FUZZ_DIR)/ -print_final_stats=1 $(FUZZ_DIR)/corpus shell/manifest/fuzz/corpus
+
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR)
