@@ -95,9 +95,11 @@ void Assets::setDefaultLibraryFactory(std::function<std::shared_ptr<AssetLibrary
 
 void Assets::initialize() {
     Registry& r = registry();
-    if (r.initialized) return;
+    // Without a factory there is nothing to make yet; a call made before the
+    // program set one must not stop the catalogue from being made later.
+    if (r.initialized || !r.factory) return;
     r.initialized = true;
-    if (r.factory) registerLibrary("default", r.factory());
+    registerLibrary("default", r.factory());
 }
 
 void Assets::registerLibrary(const std::string& name, std::shared_ptr<AssetLibrary> library) {

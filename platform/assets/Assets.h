@@ -22,8 +22,9 @@ public:
     // Makes the library that initialize() registers as "default".
     static void setDefaultLibraryFactory(std::function<std::shared_ptr<AssetLibrary>()> factory);
 
-    // Once per process: makes the default library and registers it as
-    // "default"; later calls do nothing.
+    // Once per process: makes the default library with the factory and
+    // registers it as "default"; later calls do nothing (nor do calls made
+    // while no factory is set).
     static void initialize();
 
     // Keeps the library under the name and routes its events to the registry.

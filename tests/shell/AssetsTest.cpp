@@ -95,6 +95,23 @@ TEST_F(AssetsTest, LookupsMakeTheCatalogueFirst) {
     EXPECT_EQ(made, 1);
 }
 
+TEST_F(AssetsTest, AnInitializeBeforeTheFactoryIsSetDoesNotCount) {
+    Assets::setDefaultLibraryFactory(nullptr);
+    testing::internal::CaptureStdout();
+    Assets::initialize();
+    EXPECT_EQ(Assets::getBitmapData("img/menu.png"), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Assets:152: [platform.Assets] There is no asset library named \"\"\n");
+    int made = 0;
+    Assets::setDefaultLibraryFactory([&made] {
+        ++made;
+        return std::make_shared<DefaultAssetLibrary>();
+    });
+    Assets::initialize();
+    Assets::getSound("audio/jump01.wav");
+    EXPECT_EQ(made, 1);
+}
+
 struct WarningCase {
     bool picture;
     std::string id;
