@@ -1,7 +1,9 @@
 // AssetLibrary.h — a source of assets by id, reached through the Assets
 // registry. The base class serves nothing; libraries override what they hold.
 // The operations are virtual in this order; calls between them go through
-// the virtual functions.
+// the virtual functions. A load operation runs its lookup and calls its
+// handler once before returning; handed no handler, it raises
+// Error("Null Function Pointer") after the lookup.
 #pragma once
 
 #include <functional>
