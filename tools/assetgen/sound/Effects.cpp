@@ -108,7 +108,7 @@ Signal landingSound(int number) {
         const double contact = 0.25 * tick.bandPass(grit.next(), 2600.0, 0.8) * pluck(t, 0.001, 0.006);
         s.left[i] = static_cast<float>(thump + ring + contact);
     }
-    return finish(std::move(s), 0.002, 0.03);
+    return finish(std::move(s), 0.004, 0.03);
 }
 
 // --- yellow star: spring and whoosh -------------------------------------------

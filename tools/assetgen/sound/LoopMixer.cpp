@@ -1,6 +1,7 @@
 // LoopMixer.cpp — circular mixing with constant-power panning.
 #include "tools/assetgen/sound/LoopMixer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -40,10 +41,25 @@ Signal LoopMixer::render(float peak) const {
         const std::size_t shift = (echoDelay_ * k) % n;
         for (std::size_t i = 0; i < n; ++i) side[(i + shift) % n] += send_[i] * gain;
     }
+    // The loop may start anywhere on its circle: start it at the quietest
+    // frame near the first bar line, so that the very first play (which
+    // has no loop end before it) also begins without a click.
+    const std::size_t window = std::min<std::size_t>(n / 2, kSampleRate / 100);
+    std::size_t start = 0;
+    double quietest = std::max(std::fabs(left[0]), std::fabs(right[0]));
+    for (std::size_t k = 1; k <= window; ++k) {
+        for (const std::size_t candidate : {k, n - k}) {
+            const double level = std::max(std::fabs(left[candidate]), std::fabs(right[candidate]));
+            if (level < quietest) {
+                quietest = level;
+                start = candidate;
+            }
+        }
+    }
     Signal out = Signal::stereo(n);
     for (std::size_t i = 0; i < n; ++i) {
-        out.left[i] = static_cast<float>(left[i]);
-        out.right[i] = static_cast<float>(right[i]);
+        out.left[i] = static_cast<float>(left[(start + i) % n]);
+        out.right[i] = static_cast<float>(right[(start + i) % n]);
     }
     out.normalise(peak);
     return out;

@@ -25,7 +25,8 @@ public:
     // `feedback` times the one before.
     void setEcho(std::size_t delayFrames, double feedback, int repeats);
 
-    // The finished loop, echo mixed in, scaled to `peak`.
+    // The finished loop, echo mixed in, scaled to `peak`, turned on its
+    // circle by at most 10 ms so that it starts at a near-silent frame.
     Signal render(float peak) const;
 
 private:

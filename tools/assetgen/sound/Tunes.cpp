@@ -143,9 +143,13 @@ void arpeggio(Song& song, int bar, const Chord& chord, const std::vector<int>& o
     }
 }
 
-void pad(Song& song, int bar, const Chord& chord, double gain, double brightness, int lengthSteps = kStepsPerBar) {
-    song.mixer().add(padChord(chord.tones, song.secondsOf(lengthSteps) - 0.1, brightness),
-                     song.frameOf(bar * kStepsPerBar), gain, 0.0, 0.15);
+void pad(Song& song, int bar, const Chord& chord, double gain, double brightness) {
+    // The last bar's chord fades out before the loop's end: the loop then
+    // starts from near silence the first time it plays, and nothing long
+    // hangs over the seam.
+    const int length = bar == song.bars() - 1 ? 12 : kStepsPerBar;
+    song.mixer().add(padChord(chord.tones, song.secondsOf(length) - 0.1, brightness), song.frameOf(bar * kStepsPerBar),
+                     gain, 0.0, 0.15);
 }
 
 Voice kickHit(int) { return kickDrum(1.0); }
@@ -206,7 +210,7 @@ Signal levelTuneB() {
         "B4 - E5 - G5 - B5 - A5 - G5 - E5 - - .",
         "E5 - G5 - C6 - - . B5 - G5 - E5 - - .",
         "D5 - G5 - B5 - D6 - C6 - B5 - G5 - - .",
-        "F#5 - - . A5 - - . D6 - C6 - A5 - F#5 -",
+        "F#5 - - . A5 - - . D6 - C6 - A5 - F#5 .",
     };
     const std::vector<std::string> melodyB = {
         "E6 - . B5 - . G5 - . E5 . G5 B5 - - .",
