@@ -23,7 +23,8 @@ namespace lime {
 struct Picture {
     SDL_Surface* surface = nullptr;
     SDL_Texture* texture = nullptr;
-    int textureGeneration = -1;  // renderer generation the texture belongs to
+    SDL_Texture* enlarged = nullptr;  // software renderer, nearest sampling: a larger copy
+    int textureGeneration = -1;       // renderer generation the textures belong to
 };
 
 // A 2-D affine matrix {a, b, c, d, tx, ty}.
@@ -52,8 +53,9 @@ void closeRenderer();
 // The renderer's name ("opengl", "software", ...), for the benchmark.
 const char* rendererName();
 
-// The picture's texture on the current renderer, made on first use.
-SDL_Texture* pictureTexture(Picture& picture);
+// The picture's texture on the current renderer for this sampling, made on
+// first use.
+SDL_Texture* pictureTexture(Picture& picture, bool smooth);
 // A texture over a surface for the current renderer, blending on.
 SDL_Texture* makeTexture(SDL_Surface* surface);
 

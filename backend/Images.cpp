@@ -80,8 +80,9 @@ LIME_EXPORT void lime_bitmap_release(void* handle) {
     auto* picture = static_cast<Picture*>(handle);
     if (picture == nullptr) return;
     // A texture of a renderer that has closed went with it.
-    if (picture->texture != nullptr && picture->textureGeneration == rendererGeneration()) {
-        SDL_DestroyTexture(picture->texture);
+    if (picture->textureGeneration == rendererGeneration()) {
+        if (picture->texture != nullptr) SDL_DestroyTexture(picture->texture);
+        if (picture->enlarged != nullptr) SDL_DestroyTexture(picture->enlarged);
     }
     SDL_FreeSurface(picture->surface);
     delete picture;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -66,6 +67,10 @@ struct RendererState {
 // ---------------------------------------------------------------------------
 // Globals
 // ---------------------------------------------------------------------------
+
+// Pictures smaller than this are enlarged for SDL's software renderer.
+constexpr int kSoftwareMinTexels = 256;
+constexpr int kSoftwareMaxTexels = 4096;
 
 // Never destroyed: the platform may release handles during exit.
 RendererState& state() {
@@ -216,14 +221,33 @@ SDL_Texture* makeTexture(SDL_Surface* surface) {
     return texture;
 }
 
-SDL_Texture* pictureTexture(Picture& picture) {
+SDL_Texture* pictureTexture(Picture& picture, bool smooth) {
     if (picture.textureGeneration != state().generation) {
-        // A texture of an earlier renderer died with it.
-        picture.texture = nullptr;
+        // Textures of an earlier renderer died with it.
         picture.texture = makeTexture(picture.surface);
+        picture.enlarged = nullptr;
         picture.textureGeneration = state().generation;
     }
-    return picture.texture;
+    SDL_Surface* surface = picture.surface;
+    const int smaller = std::min(surface->w, surface->h), larger = std::max(surface->w, surface->h);
+    if (smooth || smaller >= kSoftwareMinTexels || std::strcmp(rendererName(), "software") != 0) {
+        return picture.texture;
+    }
+    // SDL's software renderer maps textures onto triangles up to a texel
+    // off; on a small picture that shows, so nearest sampling there uses a
+    // copy blown up by a whole factor, which samples the same.
+    if (picture.enlarged == nullptr) {
+        const int factor = std::max(1, std::min((kSoftwareMinTexels + smaller - 1) / smaller,
+                                                kSoftwareMaxTexels / larger));
+        SDL_Surface* large = SDL_CreateRGBSurfaceWithFormat(0, surface->w * factor, surface->h * factor,
+                                                            32, surface->format->format);
+        if (large == nullptr) return picture.texture;
+        SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+        SDL_BlitScaled(surface, nullptr, large, nullptr);
+        picture.enlarged = makeTexture(large);
+        SDL_FreeSurface(large);
+    }
+    return picture.enlarged != nullptr ? picture.enlarged : picture.texture;
 }
 
 void batchUse(SDL_Texture* texture, bool smooth) {
@@ -299,7 +323,7 @@ LIME_EXPORT void lime_render_graphics(void* handle, const double* matrix, double
                 break;
             case LIME_GFX_BITMAP_FILL: {
                 if (item.picture == nullptr || item.mesh.empty()) break;
-                SDL_Texture* texture = pictureTexture(*item.picture);
+                SDL_Texture* texture = pictureTexture(*item.picture, item.smooth);
                 if (texture == nullptr) break;
                 batchUse(texture, item.smooth);
                 drawMesh(item.mesh, m, vertexColor(0xFFFFFF, item.alpha * alpha));
@@ -323,7 +347,7 @@ LIME_EXPORT void lime_render_bitmap(void* handle, const double* matrix, double a
     if (handle == nullptr || matrix == nullptr || !(alpha > 0)) return;
     Picture& picture = *static_cast<Picture*>(handle);
     if (picture.surface == nullptr) return;
-    SDL_Texture* texture = pictureTexture(picture);
+    SDL_Texture* texture = pictureTexture(picture, smoothing != 0);
     if (texture == nullptr) return;
     batchUse(texture, smoothing != 0);
     const Affine m = Affine::from(matrix);
@@ -363,7 +387,8 @@ LIME_EXPORT void lime_gfx_release(void* handle) { delete static_cast<Shape*>(han
 
 LIME_EXPORT void lime_test_capture(int on) {
     state().capture = on != 0;
-    state().frameWidth = state().frameHeight = 0;
+    // Turning it on forgets the frames of earlier windows.
+    if (on) state().frameWidth = state().frameHeight = 0;
 }
 
 LIME_EXPORT const uint32_t* lime_test_frame(int* width, int* height) {

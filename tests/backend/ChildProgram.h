@@ -1,0 +1,36 @@
+// ChildProgram.h — runs one of the built programs as a child process, with
+// its standard output captured, to check what a player would see of it.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace backendtest {
+
+class ChildProgram {
+public:
+    // Starts `path` in `folder` with these environment changes (an empty
+    // value removes the variable).
+    ChildProgram(const std::string& path, const std::string& folder,
+                 const std::vector<std::pair<std::string, std::string>>& environment);
+    ~ChildProgram();
+    ChildProgram(const ChildProgram&) = delete;
+    ChildProgram& operator=(const ChildProgram&) = delete;
+
+    void signal(int number) const;
+    // Waits for the end and gives the exit status; -1 when it had to be
+    // killed after `timeoutMs`, -2 when it died of a signal.
+    int wait(int timeoutMs);
+    // Everything written on standard output (after wait).
+    const std::string& output() const { return output_; }
+
+private:
+    pid_t pid_ = -1;
+    int outFd_ = -1;
+    std::string output_;
+};
+
+}  // namespace backendtest

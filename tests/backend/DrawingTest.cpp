@@ -1,0 +1,273 @@
+// Frames drawn by lime.ndll under a private X server, on both renderers the
+// window can have: OpenGL (HARDWARE) and SDL's software renderer. The
+// platform builds the display list and submits it; the tests read the
+// frame's pixels back as the window shows them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "platform/display/Bitmap.h"
+#include "platform/display/Graphics.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+#include "platform/events/Listener.h"
+#include "platform/media/BitmapData.h"
+#include "platform/system/Lib.h"
+#include "platform/system/Runtime.h"
+#include "platform/text/TextField.h"
+#include "platform/text/TextFormat.h"
+#include "tests/backend/DrawnFrame.h"
+#include "tests/backend/TestFiles.h"
+
+using namespace platform;
+using namespace backendtest;
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+// The game's annular sector (inner rim forward, outer rim back), in turns.
+void drawArc(Graphics& g, double inner, double outer, double start, double span, int steps) {
+    const double step = span / steps;
+    auto at = [](double r, double turn, bool move, Graphics& graphics) {
+        const double x = r * std::cos(2 * kPi * turn), y = r * std::sin(2 * kPi * turn);
+        if (move) {
+            graphics.moveTo(x, y);
+        } else {
+            graphics.lineTo(x, y);
+        }
+    };
+    at(inner, start, true, g);
+    for (int i = 1; i <= steps; ++i) at(inner, start + i * step, false, g);
+    for (int i = 0; i <= steps; ++i) at(outer, start + span - i * step, false, g);
+    at(inner, start, false, g);
+}
+
+std::shared_ptr<Sprite> filledRect(double x, double y, double w, double h, int color, double alpha = 1.0) {
+    auto sprite = std::make_shared<Sprite>();
+    sprite->graphics()->beginFill(color, alpha);
+    sprite->graphics()->drawRect(x, y, w, h);
+    sprite->graphics()->endFill();
+    return sprite;
+}
+
+// The 2 x 2 test picture: red, green / blue, white.
+std::shared_ptr<BitmapData> quadrants() {
+    const std::string path = tempFolder("quadrants") + "/quadrants.png";
+    writePicture(path, 2, 2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF});
+    auto picture = BitmapData::load(path, 0);
+    EXPECT_TRUE(picture->hasImage());
+    return picture;
+}
+
+class Drawing : public testing::TestWithParam<int> {
+protected:
+    DrawnFrame draw(int width, int height, const std::function<void(Stage&)>& build) {
+        DrawnFrame frame = drawFrames(GetParam(), width, height, 0x000000, build);
+        EXPECT_EQ(frame.width, width);
+        EXPECT_EQ(frame.height, height);
+        return frame;
+    }
+};
+
+}  // namespace
+
+TEST_P(Drawing, ARingIsFilledInItsColourAroundAnEmptyHoleAndOverlapsLeaveNoGap) {
+    // The game's full ring spans 360/359 of a turn; a wider overlap makes a
+    // gap impossible to miss.
+    const DrawnFrame frame = draw(512, 256, [](Stage& stage) {
+        for (const auto& [x, span] : {std::pair{128.0, 360.0 / 359.0}, {384.0, 370.0 / 360.0}}) {
+            auto ring = std::make_shared<Sprite>();
+            ring->graphics()->lineStyle();
+            ring->graphics()->beginFill(0xFF0000);
+            drawArc(*ring->graphics(), 60, 100, 0.0, span, 45);
+            ring->graphics()->endFill();
+            ring->setX(x);
+            ring->setY(128);
+            ring->setScaleX(1.2);
+            ring->setScaleY(1.2);
+            stage.addChild(ring);
+        }
+    });
+    for (const double cx : {128.0, 384.0}) {
+        for (double degrees = 0.3; degrees < 360; degrees += 5) {
+            const double a = degrees * kPi / 180;
+            const int x = static_cast<int>(cx + 96 * std::cos(a)), y = static_cast<int>(128 + 96 * std::sin(a));
+            EXPECT_TRUE(frame.near(x, y, 0xFF0000)) << "ring at " << cx << ", " << degrees << " degrees: "
+                                                     << frame.describe(x, y);
+        }
+        // The wedge where the outline runs over itself.
+        EXPECT_TRUE(frame.near(static_cast<int>(cx) + 96, 128, 0xFF0000)) << frame.describe(static_cast<int>(cx) + 96, 128);
+        EXPECT_TRUE(frame.near(static_cast<int>(cx), 128, 0x000000)) << "hole";
+        EXPECT_TRUE(frame.near(static_cast<int>(cx) + 30, 100, 0x000000)) << "hole";
+        EXPECT_TRUE(frame.near(static_cast<int>(cx) + 95, 223, 0x000000)) << "outside";
+    }
+}
+
+TEST_P(Drawing, OpacityBlendsAndMultipliesDownTheTree) {
+    const DrawnFrame frame = draw(256, 256, [](Stage& stage) {
+        stage.addChild(filledRect(0, 0, 100, 100, 0xFF0000));
+        stage.addChild(filledRect(50, 0, 100, 100, 0x0000FF, 0.5));
+        auto parent = std::make_shared<Sprite>();
+        parent->setAlpha(0.5);
+        auto child = filledRect(0, 150, 100, 100, 0x00FF00);
+        child->setAlpha(0.5);
+        parent->addChild(child);
+        stage.addChild(parent);
+        // Opacity is clamped only when drawn: 4 x 0.2 draws at 0.8.
+        auto loud = std::make_shared<Sprite>();
+        loud->setAlpha(4.0);
+        auto quiet = filledRect(150, 150, 100, 100, 0xFFFFFF);
+        quiet->setAlpha(0.2);
+        loud->addChild(quiet);
+        stage.addChild(loud);
+    });
+    EXPECT_TRUE(frame.near(25, 50, 0xFF0000)) << frame.describe(25, 50);
+    EXPECT_TRUE(frame.near(75, 50, 0x800080, 3)) << frame.describe(75, 50);
+    EXPECT_TRUE(frame.near(125, 50, 0x000080, 3)) << frame.describe(125, 50);
+    EXPECT_TRUE(frame.near(50, 200, 0x004000, 3)) << frame.describe(50, 200);
+    EXPECT_TRUE(frame.near(200, 200, 0xCCCCCC, 3)) << frame.describe(200, 200);
+}
+
+TEST_P(Drawing, BitmapsStretchWithTheirWholeMatrixAndSamplingMode) {
+    auto picture = quadrants();
+    const DrawnFrame frame = draw(256, 256, [&](Stage& stage) {
+        // 2 x 2 pixels stretched to 100 x 100, no smoothing.
+        auto sharp = std::make_shared<Bitmap>(picture);
+        sharp->setScaleX(50);
+        sharp->setScaleY(50);
+        stage.addChild(sharp);
+        auto smooth = std::make_shared<Bitmap>(picture, PixelSnapping::AUTO, true);
+        smooth->setMatrix(Matrix(50, 0, 0, 50, 120, 0));
+        stage.addChild(smooth);
+        // Skewed: (u, v) goes to (50u + 25v, 50v + 120).
+        auto skewed = std::make_shared<Bitmap>(picture);
+        skewed->setMatrix(Matrix(50, 0, 25, 50, 0, 120));
+        stage.addChild(skewed);
+    });
+    struct Case {
+        int x, y;
+        uint32_t color;
+    };
+    for (const Case c : {Case{2, 2, 0xFF0000}, Case{48, 10, 0xFF0000}, Case{52, 10, 0x00FF00},
+                         Case{10, 52, 0x0000FF}, Case{97, 97, 0xFFFFFF},
+                         Case{14, 145, 0xFF0000}, Case{10, 145, 0x000000}, Case{40, 195, 0x0000FF},
+                         Case{30, 195, 0x000000}, Case{100, 195, 0xFFFFFF}}) {
+        EXPECT_TRUE(frame.near(c.x, c.y, c.color, 2)) << frame.describe(c.x, c.y);
+    }
+    // Smoothing blends neighbouring pixels where nearest sampling would not.
+    const uint32_t mixed = frame.rgb(120 + 48, 10);
+    EXPECT_LT((mixed >> 16) & 0xFF, 250u) << frame.describe(168, 10);
+    EXPECT_GT((mixed >> 8) & 0xFF, 5u) << frame.describe(168, 10);
+}
+
+TEST_P(Drawing, BitmapFillsTileThePicture) {
+    auto picture = quadrants();
+    const DrawnFrame frame = draw(256, 256, [&](Stage& stage) {
+        auto tiles = std::make_shared<Sprite>();
+        tiles->graphics()->beginBitmapFill(picture, std::nullopt, true, false);
+        tiles->graphics()->drawRect(0, 0, 8, 8);
+        tiles->graphics()->endFill();
+        tiles->setScaleX(10);
+        tiles->setScaleY(10);
+        stage.addChild(tiles);
+    });
+    struct Case {
+        int x, y;
+        uint32_t color;
+    };
+    for (const Case c : {Case{5, 5, 0xFF0000}, Case{15, 5, 0x00FF00}, Case{25, 5, 0xFF0000},
+                         Case{75, 75, 0xFFFFFF}, Case{65, 75, 0x0000FF}, Case{85, 5, 0x000000}}) {
+        EXPECT_TRUE(frame.near(c.x, c.y, c.color, 2)) << frame.describe(c.x, c.y);
+    }
+}
+
+TEST_P(Drawing, StrokesAndScaledShapesStaySharp) {
+    const DrawnFrame frame = draw(256, 256, [](Stage& stage) {
+        auto lines = std::make_shared<Sprite>();
+        lines->graphics()->lineStyle(4, 0xFFFF00);
+        lines->graphics()->moveTo(10, 200);
+        lines->graphics()->lineTo(240, 200);
+        lines->graphics()->lineStyle(0, 0x00FFFF);
+        lines->graphics()->moveTo(10, 230.5);
+        lines->graphics()->lineTo(240, 230.5);
+        stage.addChild(lines);
+        // A tenth of a unit drawn a thousand times larger.
+        auto tiny = filledRect(0, 0, 0.1, 0.1, 0xFF00FF);
+        tiny->setX(10);
+        tiny->setY(10);
+        tiny->setScaleX(1000);
+        tiny->setScaleY(1000);
+        stage.addChild(tiny);
+    });
+    EXPECT_TRUE(frame.near(120, 199, 0xFFFF00)) << frame.describe(120, 199);
+    EXPECT_TRUE(frame.near(120, 196, 0x000000)) << frame.describe(120, 196);
+    EXPECT_TRUE(frame.near(120, 230, 0x00FFFF, 40)) << frame.describe(120, 230);
+    EXPECT_TRUE(frame.near(109, 50, 0xFF00FF)) << frame.describe(109, 50);
+    EXPECT_TRUE(frame.near(110, 50, 0x000000)) << frame.describe(110, 50);
+    EXPECT_TRUE(frame.near(50, 109, 0xFF00FF)) << frame.describe(50, 109);
+    EXPECT_TRUE(frame.near(50, 110, 0x000000)) << frame.describe(50, 110);
+}
+
+TEST_P(Drawing, TextFieldsShowTheirTextOverTheirBackground) {
+    std::shared_ptr<TextField> boxed, plain;
+    const DrawnFrame frame = draw(256, 256, [&](Stage& stage) {
+        auto format = std::make_shared<TextFormat>();
+        format->setBold(true);
+        format->setSize(40);
+        boxed = std::make_shared<TextField>();
+        boxed->setDefaultTextFormat(format);
+        boxed->setAutoSize(TextFieldAutoSize::LEFT);
+        boxed->setBackground(true);
+        boxed->setBackgroundColor(0x0000FF);
+        boxed->setTextColor(0xFFFFFF);
+        boxed->setHtmlText("<b>HI</b>");
+        boxed->setX(10);
+        boxed->setY(10);
+        stage.addChild(boxed);
+        plain = std::make_shared<TextField>();
+        plain->setDefaultTextFormat(format);
+        plain->setAutoSize(TextFieldAutoSize::LEFT);
+        plain->setTextColor(0x00FF00);
+        plain->setText("IIII");
+        plain->setX(10);
+        plain->setY(150);
+        stage.addChild(plain);
+    });
+    const int boxW = static_cast<int>(boxed->width()), boxH = static_cast<int>(boxed->height());
+    ASSERT_GT(boxW, 40);
+    ASSERT_GT(boxH, 40);
+    int white = 0, blue = 0, other = 0;
+    for (int y = 11; y < 10 + boxH - 1; ++y) {
+        for (int x = 11; x < 10 + boxW - 1; ++x) {
+            const uint32_t c = frame.rgb(x, y);
+            if (frame.near(x, y, 0xFFFFFF, 8)) {
+                ++white;
+            } else if (frame.near(x, y, 0x0000FF, 8)) {
+                ++blue;
+            } else if ((c >> 16) != ((c >> 8) & 0xFF) || (c & 0xFF) < ((c >> 16) & 0xFF)) {
+                ++other;  // neither the text, its background nor their blend
+            }
+        }
+    }
+    EXPECT_GT(white, 150);
+    EXPECT_GT(blue, white);
+    EXPECT_EQ(other, 0);
+    EXPECT_TRUE(frame.near(10 + boxW + 2, 30, 0x000000)) << "outside the box";
+    int green = 0;
+    for (int y = 150; y < 150 + static_cast<int>(plain->height()); ++y) {
+        for (int x = 10; x < 10 + static_cast<int>(plain->width()); ++x) green += frame.near(x, y, 0x00FF00, 8) ? 1 : 0;
+    }
+    EXPECT_GT(green, 150);
+    EXPECT_TRUE(frame.near(11, 151, 0x000000)) << "no background";
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, Drawing, testing::Values(Lib::HARDWARE, 0),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return info.param == Lib::HARDWARE ? "OpenGL" : "Software";
+                         });

@@ -1,0 +1,183 @@
+// lime.ndll's entries that need no window, driven through the platform's own
+// classes: files, pictures, text measures and sound on SDL's dummy audio
+// device.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/events/Listener.h"
+#include "platform/media/BitmapData.h"
+#include "platform/media/Sound.h"
+#include "platform/media/SoundChannel.h"
+#include "platform/native/Native.h"
+#include "platform/utils/ByteArray.h"
+#include "tests/backend/LimeLibrary.h"
+#include "tests/backend/TestFiles.h"
+
+using namespace platform;
+using namespace backendtest;
+
+namespace {
+
+// Sound plays into SDL's dummy device, which consumes it in real time.
+const bool dummyAudio = [] { return setenv("SDL_AUDIODRIVER", "dummy", 1) == 0; }();
+
+class Entries : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dummyAudio);
+        ASSERT_TRUE(loadLime());
+        folder = tempFolder(testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
+
+    std::string folder;
+};
+
+double measureWidth(const char* text, bool bold, double size, double* height = nullptr) {
+    const LimeTextRun run{text, bold ? 1 : 0, 0xFFFFFF};
+    double width = -1, h = -1;
+    native::api().lime_text_measure(&run, 1, size, &width, &h);
+    if (height != nullptr) *height = h;
+    return width;
+}
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+}  // namespace
+
+TEST_F(Entries, ReadFileGivesTheWholeFileOrNone) {
+    writeText(folder + "/five", "hello");
+    writeText(folder + "/empty", "");
+    std::string big(300000, 'x');
+    big[123456] = 'y';
+    writeText(folder + "/big", big);
+    struct Case {
+        std::string path;
+        bool found;
+        std::string bytes;
+    };
+    for (const Case& c : {Case{folder + "/five", true, "hello"}, Case{folder + "/empty", true, ""},
+                          Case{folder + "/big", true, big}, Case{folder + "/missing", false, ""},
+                          Case{folder, false, ""}}) {
+        const auto bytes = ByteArray::readFile(c.path);
+        ASSERT_EQ(bytes != nullptr, c.found) << c.path;
+        if (!bytes) continue;
+        EXPECT_EQ(std::string(bytes->bytes().begin(), bytes->bytes().end()), c.bytes) << c.path;
+        EXPECT_EQ(bytes->position(), 0);
+    }
+}
+
+TEST_F(Entries, PicturesDecodeFromPngAndJpegOnly) {
+    writePicture(folder + "/three.png", 3, 2, std::vector<uint32_t>(6, 0xFF336699));
+    writePicture(folder + "/four.jpg", 4, 5, std::vector<uint32_t>(20, 0xFF336699), true);
+    writeText(folder + "/text.png", "not a picture at all");
+    // A PNG cut short after its header.
+    writePicture(folder + "/whole.png", 64, 64, std::vector<uint32_t>(64 * 64, 0xFF123456));
+    const auto whole = ByteArray::readFile(folder + "/whole.png");
+    ASSERT_TRUE(whole);
+    writeText(folder + "/cut.png", std::string(whole->bytes().begin(), whole->bytes().begin() + 60));
+    // A BMP is a picture SDL could read, but not one of ours.
+    SDL_Surface* bmp = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_SaveBMP(bmp, (folder + "/bitmap.png").c_str());
+    SDL_FreeSurface(bmp);
+    struct Case {
+        std::string name;
+        int width, height;
+    };
+    for (const Case& c : {Case{"three.png", 3, 2}, Case{"four.jpg", 4, 5}, Case{"text.png", 0, 0},
+                          Case{"cut.png", 0, 0}, Case{"bitmap.png", 0, 0}, Case{"missing.png", 0, 0}}) {
+        const auto picture = BitmapData::load(folder + "/" + c.name, 0);
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->hasImage(), c.width > 0) << c.name;
+        EXPECT_EQ(picture->width(), c.width) << c.name;
+        EXPECT_EQ(picture->height(), c.height) << c.name;
+    }
+}
+
+TEST_F(Entries, TextMeasuresFollowSizeBoldAndLines) {
+    double lineHeight = 0;
+    const double regular = measureWidth("Score 1234", false, 20, &lineHeight);
+    const double bold = measureWidth("Score 1234", true, 20);
+    const double large = measureWidth("Score 1234", false, 40);
+    EXPECT_GT(regular, 50);
+    EXPECT_LT(regular, 200);
+    EXPECT_GT(bold, regular);
+    EXPECT_NEAR(large / regular, 2.0, 0.15);
+    EXPECT_GE(lineHeight, 20);
+    EXPECT_LT(lineHeight, 30);
+    double twoLines = 0;
+    EXPECT_EQ(measureWidth("Score 1234\nx", false, 20, &twoLines), regular);
+    EXPECT_GT(twoLines, 1.8 * lineHeight);
+    double emptyHeight = 0;
+    EXPECT_EQ(measureWidth("", false, 20, &emptyHeight), 0);
+    EXPECT_EQ(emptyHeight, lineHeight);
+    // Runs are laid side by side.
+    const LimeTextRun runs[2] = {{"Score ", 1, 0xFF0000}, {"1234", 0, 0x00FF00}};
+    double width = 0, height = 0;
+    native::api().lime_text_measure(runs, 2, 20, &width, &height);
+    EXPECT_NEAR(width, measureWidth("Score ", true, 20) + measureWidth("1234", false, 20), 1);
+}
+
+TEST_F(Entries, AMissingOrBrokenSoundWritesTheLoadersLine) {
+    writeText(folder + "/text.wav", "RIFF but nothing after it");
+    for (const std::string& path : {folder + "/missing.wav", folder + "/text.wav"}) {
+        testing::internal::CaptureStdout();
+        Sound sound(std::make_shared<URLRequest>(path));
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  "Sound:100: Error: Could not load \"" + path + "\"\n");
+        auto channel = sound.play(0, 0, nullptr);
+        EXPECT_FALSE(channel->playing());
+        channel->stop();
+    }
+}
+
+TEST_F(Entries, ASoundPlaysOncePlusItsLoopsThenCompletes) {
+    writeWav(folder + "/tone.wav", 100);
+    testing::internal::CaptureStdout();
+    Sound sound(std::make_shared<URLRequest>(folder + "/tone.wav"));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    const auto start = Clock::now();
+    auto channel = sound.play(0, 2, std::make_shared<SoundTransform>(0.5));
+    ASSERT_TRUE(channel->playing());
+    bool completed = false;
+    channel->addEventListener(Event::SOUND_COMPLETE, Listener([&](Event&) { completed = true; }));
+    while (!completed && millisecondsSince(start) < 3000) {
+        channel->checkComplete();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(completed);
+    // Three times 100 ms, less what the device had buffered.
+    EXPECT_GT(millisecondsSince(start), 240);
+    channel->stop();
+    channel->stop();
+}
+
+TEST_F(Entries, ManySoundsPlayTogetherUntilStopped) {
+    writeWav(folder + "/tune.wav", 1500);
+    writeWav(folder + "/jump.wav", 1000);
+    Sound tune(std::make_shared<URLRequest>(folder + "/tune.wav"), nullptr, true);
+    Sound jump(std::make_shared<URLRequest>(folder + "/jump.wav"));
+    std::vector<std::shared_ptr<SoundChannel>> channels;
+    channels.push_back(tune.play(0, 66666666, std::make_shared<SoundTransform>(0.15)));
+    // More than the mixer's first 32 channels.
+    for (int i = 0; i < 60; ++i) channels.push_back(jump.play(0, 0, nullptr));
+    channels.push_back(tune.play(500, 0, nullptr));
+    for (const auto& channel : channels) {
+        channel->checkComplete();
+        EXPECT_TRUE(channel->playing());
+    }
+    for (const auto& channel : channels) channel->stop();
+    for (const auto& channel : channels) {
+        EXPECT_FALSE(channel->playing());
+        channel->checkComplete();
+    }
+    // A start beyond the sound's end plays nothing.
+    EXPECT_FALSE(jump.play(5000, 0, nullptr)->playing());
+}

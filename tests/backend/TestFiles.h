@@ -1,0 +1,23 @@
+// TestFiles.h — small files the back end's tests read: WAV tones and
+// PNG/JPEG pictures written on the spot, in a fresh temporary folder.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace backendtest {
+
+// A fresh folder under the system's temporary folder, for one test.
+std::string tempFolder(const std::string& name);
+
+// A 16-bit mono WAV tone lasting `ms` milliseconds.
+void writeWav(const std::string& path, int ms, int frequency = 22050);
+
+// A picture from 0xAARRGGBB pixels, rows top down, as PNG or JPEG.
+void writePicture(const std::string& path, int width, int height,
+                  const std::vector<uint32_t>& pixels, bool jpeg = false);
+
+void writeText(const std::string& path, const std::string& bytes);
+
+}  // namespace backendtest

@@ -1,0 +1,151 @@
+// XServer.cpp — Xvfb for the tests, and a look at its windows through Xlib.
+#include "tests/backend/XServer.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+namespace backendtest {
+
+namespace {
+
+// Depth-first search of the window tree for a window named `title`.
+Window findByName(Display* display, Window window, const std::string& title) {
+    char* name = nullptr;
+    if (XFetchName(display, window, &name) != 0 && name != nullptr) {
+        const bool match = title == name;
+        XFree(name);
+        if (match) return window;
+    }
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) return 0;
+    Window found = 0;
+    for (unsigned i = 0; i < count && found == 0; ++i) found = findByName(display, children[i], title);
+    if (children != nullptr) XFree(children);
+    return found;
+}
+
+Window waitForWindow(Display* display, const std::string& title, int timeoutMs) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        const Window window = findByName(display, DefaultRootWindow(display), title);
+        if (window != 0) {
+            XWindowAttributes attributes;
+            if (XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable) {
+                return window;
+            }
+        }
+        if (std::chrono::steady_clock::now() > end) return 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+}  // namespace
+
+bool startXServer() {
+    static const bool started = [] {
+        int fds[2];
+        if (pipe(fds) != 0) return false;
+        const pid_t pid = fork();
+        if (pid < 0) return false;
+        if (pid == 0) {
+            // The server goes when the test process goes.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            close(fds[0]);
+            const int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, 1);
+            dup2(quiet, 2);
+            const std::string fd = std::to_string(fds[1]);
+            const std::string screen = std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24";
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
+                   "-nolisten", "tcp", "+extension", "GLX", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        std::string number;
+        pollfd wait{fds[0], POLLIN, 0};
+        char c = 0;
+        while (poll(&wait, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (number.empty()) return false;
+        setenv("DISPLAY", (":" + number).c_str(), 1);
+        return true;
+    }();
+    return started;
+}
+
+XWindowInfo findWindow(const std::string& title, int timeoutMs) {
+    XWindowInfo info;
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return info;
+    const Window window = waitForWindow(display, title, timeoutMs);
+    if (window != 0) {
+        info.found = true;
+        XWindowAttributes attributes;
+        XGetWindowAttributes(display, window, &attributes);
+        info.width = attributes.width;
+        info.height = attributes.height;
+        // Motif hints: flags, functions, decorations; decorations 0 = none.
+        const Atom motif = XInternAtom(display, "_MOTIF_WM_HINTS", True);
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (motif != None &&
+            XGetWindowProperty(display, window, motif, 0, 5, False, AnyPropertyType, &type, &format,
+                               &items, &after, &data) == Success &&
+            data != nullptr) {
+            const auto* hints = reinterpret_cast<const long*>(data);
+            info.borderless = items >= 3 && (hints[0] & 2) != 0 && hints[2] == 0;
+            XFree(data);
+        }
+        XSizeHints* size = XAllocSizeHints();
+        long supplied = 0;
+        if (XGetWMNormalHints(display, window, size, &supplied)) {
+            const bool fixed = (size->flags & PMinSize) && (size->flags & PMaxSize) &&
+                               size->min_width == size->max_width && size->min_height == size->max_height;
+            info.resizable = !fixed;
+        }
+        XFree(size);
+    }
+    XCloseDisplay(display);
+    return info;
+}
+
+std::vector<uint32_t> grabWindow(const std::string& title, int* width, int* height) {
+    std::vector<uint32_t> pixels;
+    *width = *height = 0;
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return pixels;
+    const Window window = waitForWindow(display, title, 5000);
+    XWindowAttributes attributes;
+    if (window != 0 && XGetWindowAttributes(display, window, &attributes)) {
+        XImage* image = XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+        if (image != nullptr) {
+            *width = attributes.width;
+            *height = attributes.height;
+            for (int y = 0; y < attributes.height; ++y) {
+                for (int x = 0; x < attributes.width; ++x) {
+                    pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF);
+                }
+            }
+            XDestroyImage(image);
+        }
+    }
+    XCloseDisplay(display);
+    return pixels;
+}
+
+}  // namespace backendtest

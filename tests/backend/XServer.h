@@ -1,0 +1,32 @@
+// XServer.h — a private X server for the window tests: Xvfb on a free
+// display (1280 x 800), started once per test process and gone with it;
+// and what the tests look at through Xlib: the windows it shows.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace backendtest {
+
+// Starts Xvfb (once) and points DISPLAY at it; false when it cannot.
+bool startXServer();
+
+constexpr int kScreenWidth = 1280;
+constexpr int kScreenHeight = 800;
+
+struct XWindowInfo {
+    bool found = false;
+    int width = 0;
+    int height = 0;
+    bool borderless = false;  // the window asks the window manager for no decorations
+    bool resizable = false;   // its size hints leave it free to change size
+};
+
+// Waits up to `timeoutMs` for a top-level window with this title.
+XWindowInfo findWindow(const std::string& title, int timeoutMs);
+
+// The pixels (0xRRGGBB) of the window with this title, as the screen shows them.
+std::vector<uint32_t> grabWindow(const std::string& title, int* width, int* height);
+
+}  // namespace backendtest
