@@ -2,6 +2,7 @@
 // fetched here, before the first frame) and its arrival on the stage.
 #include "game/Main.h"
 
+#include "platform/Error.h"
 #include "platform/assets/Assets.h"
 #include "platform/display/Stage.h"
 #include "platform/events/Listener.h"
@@ -17,6 +18,7 @@ using platform::Listener;
 void Main::main() {
     // Start-up has set these already; the game makes sure of them.
     auto stage = platform::Lib::current()->stage();
+    if (!stage) throw platform::Error("Main.main: there is no stage to put the game on");
     stage->setAlign(platform::StageAlign::TOP_LEFT);
     stage->setScaleMode(platform::StageScaleMode::NO_SCALE);
     // The root container is on the stage, so this runs added() and with it

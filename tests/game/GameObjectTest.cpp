@@ -2,6 +2,8 @@
 // requests of its constructor, and its one-time arrival on the stage.
 #include <set>
 
+#include "platform/Error.h"
+
 #include "tests/game/GameTestSupport.h"
 
 namespace {
@@ -185,6 +187,11 @@ TEST(GameObject, MainPutsOneGameOnTheRootContainerAndBuildsTheScene) {
     // The game sprite itself draws nothing and holds nothing.
     EXPECT_TRUE(game->graphics()->commands().empty());
     EXPECT_EQ(game->numChildren(), 0);
+}
+
+TEST(GameObject, MainWithoutAStageFailsWithAText) {
+    platform::HeadlessApp app;  // no window yet, so no stage
+    EXPECT_THROW(quolm::Main::main(), platform::Error);
 }
 
 TEST(GameObject, TheStaticEntryIsFoundByName) {
