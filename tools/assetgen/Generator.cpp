@@ -15,6 +15,7 @@
 #include "tools/assetgen/picture/Levels.h"
 #include "tools/assetgen/picture/MenuPicture.h"
 #include "tools/assetgen/picture/StartPicture.h"
+#include "tools/assetgen/picture/TextLayout.h"
 #include "tools/assetgen/sound/Effects.h"
 #include "tools/assetgen/sound/Tunes.h"
 #include "tools/assetgen/sound/WavFile.h"
@@ -89,6 +90,7 @@ void generateAssets(const std::filesystem::path& out) {
     }
 
     // Text goes through Pango and fontconfig: keep all of it on this thread.
+    requireFonts();
     writeOutputFile(out / "img/help.png", renderHelpPicture());
     writeOutputFile(out / "img/tr.png", renderStartPicture());
     std::vector<FloatImage> levels;

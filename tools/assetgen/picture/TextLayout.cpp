@@ -9,6 +9,33 @@ Font titleFont(double pixels) { return {"Comfortaa", PANGO_WEIGHT_BOLD, pixels};
 
 Font bodyFont(double pixels, PangoWeight weight) { return {"DejaVu Sans", weight, pixels}; }
 
+void requireFonts() {
+    const struct {
+        const char* family;
+        const char* package;
+    } kFonts[] = {{"Comfortaa", "fonts-comfortaa"}, {"DejaVu Sans", "fonts-dejavu-core"}};
+    PangoFontMap* map = pango_cairo_font_map_get_default();
+    PangoContext* context = pango_font_map_create_context(map);
+    for (const auto& font : kFonts) {
+        PangoFontDescription* wanted = pango_font_description_from_string(font.family);
+        PangoFont* loaded = pango_font_map_load_font(map, context, wanted);
+        std::string family;
+        if (loaded) {
+            PangoFontDescription* got = pango_font_describe(loaded);
+            family = pango_font_description_get_family(got) ? pango_font_description_get_family(got) : "";
+            pango_font_description_free(got);
+            g_object_unref(loaded);
+        }
+        pango_font_description_free(wanted);
+        if (g_ascii_strcasecmp(family.c_str(), font.family) != 0) {
+            g_object_unref(context);
+            throw std::runtime_error(std::string("the font \"") + font.family + "\" is not installed (Debian package " +
+                                     font.package + "); fontconfig offers \"" + family + "\" instead");
+        }
+    }
+    g_object_unref(context);
+}
+
 TextLayout::TextLayout(cairo_t* cr, const std::string& markup, const Font& font, double letterSpacing)
     : layout_(pango_cairo_create_layout(cr)) {
     cairo_font_options_t* options = cairo_font_options_create();

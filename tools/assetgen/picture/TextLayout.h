@@ -22,6 +22,10 @@ struct Font {
 Font titleFont(double pixels);
 Font bodyFont(double pixels, PangoWeight weight = PANGO_WEIGHT_NORMAL);
 
+// Throws naming the Debian package when a font the pictures use is not
+// installed: fontconfig would quietly substitute another face.
+void requireFonts();
+
 class TextLayout {
 public:
     // `markup` is Pango markup (plain text needs & and < escaped).

@@ -16,11 +16,18 @@ namespace quolm::assetgen {
 namespace {
 
 constexpr float kEffectPeak = 0.89f;  // about -1 dB: loud, never clipped
+// Square-ish sounds reach a far higher average level than a thump of the
+// same peak; holding every effect under this RMS keeps the set even.
+constexpr double kEffectRms = 0.3;
 
 std::size_t framesOf(double seconds) { return static_cast<std::size_t>(seconds * kSampleRate); }
 
 Signal finish(Signal s, double fadeIn, double fadeOut) {
     s.normalise(kEffectPeak);
+    double energy = 0.0;
+    for (float v : s.left) energy += static_cast<double>(v) * v;
+    const double rms = std::sqrt(energy / static_cast<double>(s.frames()));
+    if (rms > kEffectRms) s.normalise(static_cast<float>(kEffectPeak * kEffectRms / rms));
     applyFades(s, fadeIn, fadeOut);
     return s;
 }
