@@ -9,6 +9,10 @@
 #include <string>
 #include <thread>
 
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
 #include "backend/Backend.h"
 #include "backend/LimeTesting.h"
 #include "platform/native/NativeApi.h"
@@ -38,6 +42,11 @@ struct WindowState {
     // The client size last reported to the platform.
     int width = 0;
     int height = 0;
+    // Where the window was before it went full screen, to go back there.
+    int windowedX = SDL_WINDOWPOS_CENTERED;
+    int windowedY = SDL_WINDOWPOS_CENTERED;
+    int windowedWidth = 0;
+    int windowedHeight = 0;
     // Why the last lime_create_main_frame opened no window.
     std::string error;
     std::string appName;
@@ -169,6 +178,36 @@ bool waitForEvent(double ms, SDL_Event* e) {
     }
 }
 
+// A window manager is what makes a window full screen on X; with none (a
+// kiosk, a test server) the window is given the screen's size here.
+void fillScreenWithoutWindowManager(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    Display* display = info.info.x11.display;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check != None) {
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
+                                              XA_WINDOW, &type, &format, &items, &after, &data);
+        if (data != nullptr) XFree(data);
+        if (status == Success && items > 0) return;
+    }
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &bounds) != 0) return;
+    XMoveResizeWindow(display, info.info.x11.window, bounds.x, bounds.y,
+                      static_cast<unsigned>(bounds.w), static_cast<unsigned>(bounds.h));
+    XFlush(display);
+}
+
+void enterFullscreen(SDL_Window* window) {
+    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    fillScreenWithoutWindowManager(window);
+}
+
 SDL_Window* makeWindow(const char* title, int width, int height, Uint32 flags) {
     return SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                             flags);
@@ -181,7 +220,6 @@ bool openWindow(int width, int height, int flags, const char* title) {
     Uint32 windowFlags = SDL_WINDOW_SHOWN;
     if (flags & kBorderless) windowFlags |= SDL_WINDOW_BORDERLESS;
     if (flags & kResizable) windowFlags |= SDL_WINDOW_RESIZABLE;
-    if (flags & kFullscreen) windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (flags & kHardware) {
         for (const int samples : {kSamples, 0}) {
             SDL_GL_ResetAttributes();
@@ -265,8 +303,14 @@ LIME_EXPORT void lime_create_main_frame(LimeEventHandler handler, void* userData
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return;
     }
+    // Full screen once the window exists: made full screen from the start, a
+    // window on a desktop without a window manager keeps its first size.
+    if (flags & kFullscreen) enterFullscreen(s.window);
     // Key presses are all the game reads; no text input or input method.
     SDL_StopTextInput();
+    s.windowedX = s.windowedY = SDL_WINDOWPOS_CENTERED;
+    s.windowedWidth = std::max(width, 1);
+    s.windowedHeight = std::max(height, 1);
     s.handler = handler;
     s.userData = userData;
     s.running = true;
@@ -301,15 +345,25 @@ LIME_EXPORT double lime_time_ms(void) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-LIME_EXPORT void lime_stage_set_fullscreen(int fullscreen) {
-    if (state().window == nullptr) return;
-    // The new size reaches the platform as a RESIZE from the loop.
-    SDL_SetWindowFullscreen(state().window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-}
-
 LIME_EXPORT int lime_stage_get_fullscreen(void) {
     if (state().window == nullptr) return 0;
     return (SDL_GetWindowFlags(state().window) & SDL_WINDOW_FULLSCREEN) != 0 ? 1 : 0;
+}
+
+LIME_EXPORT void lime_stage_set_fullscreen(int fullscreen) {
+    WindowState& s = state();
+    if (s.window == nullptr || (fullscreen != 0) == (lime_stage_get_fullscreen() != 0)) return;
+    // The new size reaches the platform as a RESIZE from the loop.
+    if (fullscreen) {
+        SDL_GetWindowPosition(s.window, &s.windowedX, &s.windowedY);
+        SDL_GetWindowSize(s.window, &s.windowedWidth, &s.windowedHeight);
+        enterFullscreen(s.window);
+        return;
+    }
+    SDL_SetWindowFullscreen(s.window, 0);
+    // Without a window manager nothing else would give the window its size back.
+    SDL_SetWindowSize(s.window, s.windowedWidth, s.windowedHeight);
+    SDL_SetWindowPosition(s.window, s.windowedX, s.windowedY);
 }
 
 LIME_EXPORT void* lime_test_window(void) { return state().window; }

@@ -70,7 +70,7 @@ bool startXServer() {
             const std::string fd = std::to_string(fds[1]);
             const std::string screen = std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24";
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
-                   "-nolisten", "tcp", "+extension", "GLX", static_cast<char*>(nullptr));
+                   "-nolisten", "tcp", "-noreset", "+extension", "GLX", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
@@ -81,6 +81,13 @@ bool startXServer() {
         close(fds[0]);
         if (number.empty()) return false;
         setenv("DISPLAY", (":" + number).c_str(), 1);
+        // A desktop's window manager defines the Motif hints atom, which SDL
+        // needs to ask for a borderless window; a bare server lacks it
+        // (and -noreset keeps it once this connection closes).
+        Display* display = XOpenDisplay(nullptr);
+        if (display == nullptr) return false;
+        XInternAtom(display, "_MOTIF_WM_HINTS", False);
+        XCloseDisplay(display);
         return true;
     }();
     return started;

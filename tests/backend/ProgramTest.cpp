@@ -1,0 +1,81 @@
+// The two programs over the built lime.ndll, as a player starts them: the
+// window they open, how they end, and how they fail without the library or
+// without a display.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/backend/ChildProgram.h"
+#include "tests/backend/TestFiles.h"
+#include "tests/backend/XServer.h"
+
+using namespace backendtest;
+
+namespace {
+
+std::string folderOf(const std::string& path) { return std::filesystem::path(path).parent_path().string(); }
+
+// Saves what the screen shows of a window, for a person to look at.
+void saveScreenshot(const std::string& title, const std::string& path) {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels = grabWindow(title, &width, &height);
+    ASSERT_GT(width, 0);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4,
+                                                              SDL_PIXELFORMAT_RGB888);
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(IMG_SavePNG(surface, path.c_str()), 0);
+    SDL_FreeSurface(surface);
+}
+
+}  // namespace
+
+TEST(Program, WithoutTheLibraryItSaysNullFunctionPointerAndExits255) {
+    // The program alone in a folder: neither there nor beside it is lime.ndll.
+    const std::string folder = tempFolder("alone");
+    std::filesystem::copy_file(QUOLM_WINDOWED, folder + "/quolm-windowed");
+    ChildProgram program(folder + "/quolm-windowed", folder, {{"LD_LIBRARY_PATH", ""}});
+    EXPECT_EQ(program.wait(10000), 255);
+    EXPECT_EQ(program.output(), "Error : Null Function Pointer\n");
+}
+
+TEST(Program, WithoutADisplayItSaysSoAndExits255) {
+    ChildProgram program(QUOLM_WINDOWED, folderOf(QUOLM_WINDOWED),
+                         {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", "x11"},
+                          {"SDL_AUDIODRIVER", "dummy"}});
+    EXPECT_EQ(program.wait(10000), 255);
+    EXPECT_EQ(program.output().rfind("Error : Could not open the window: ", 0), 0u) << program.output();
+}
+
+TEST(Program, TheWindowedProgramOpensItsWindowAndEndsCleanlyOnAQuit) {
+    ASSERT_TRUE(startXServer());
+    ChildProgram program(QUOLM_WINDOWED, folderOf(QUOLM_WINDOWED), {{"SDL_AUDIODRIVER", "dummy"}});
+    const XWindowInfo window = findWindow("Quolm", 10000);
+    ASSERT_TRUE(window.found);
+    EXPECT_EQ(window.width, 810);
+    EXPECT_EQ(window.height, 520);
+    EXPECT_TRUE(window.borderless);
+    EXPECT_TRUE(window.resizable);
+    SDL_Delay(500);
+    saveScreenshot("Quolm", "quolm-windowed.png");
+    // SIGTERM is the system's quit: the loop ends and the program returns.
+    program.signal(SIGTERM);
+    EXPECT_EQ(program.wait(10000), 0);
+}
+
+TEST(Program, TheFullScreenProgramFillsTheScreen) {
+    ASSERT_TRUE(startXServer());
+    ChildProgram program(QUOLM_FULLSCREEN, folderOf(QUOLM_FULLSCREEN), {{"SDL_AUDIODRIVER", "dummy"}});
+    ASSERT_TRUE(findWindow("Quolm", 10000).found);
+    // The window maps at its requested size and goes full screen right after.
+    SDL_Delay(500);
+    const XWindowInfo window = findWindow("Quolm", 1000);
+    ASSERT_TRUE(window.found);
+    EXPECT_EQ(window.width, kScreenWidth);
+    EXPECT_EQ(window.height, kScreenHeight);
+    program.signal(SIGTERM);
+    EXPECT_EQ(program.wait(10000), 0);
+}
