@@ -5,6 +5,7 @@
 // most saturated thing on screen.
 #include "tools/assetgen/picture/Backgrounds.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <stdexcept>
@@ -16,7 +17,6 @@ namespace quolm::assetgen {
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 // The tunnel turns about the stage centre (405, 260).
 constexpr double kCentreX = 405.0;
 constexpr double kCentreY = 260.0;
