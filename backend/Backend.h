@@ -25,6 +25,7 @@ struct Picture {
     SDL_Texture* texture = nullptr;
     SDL_Texture* enlarged = nullptr;  // software renderer, nearest sampling: a larger copy
     int textureGeneration = -1;       // renderer generation the textures belong to
+    bool opaque = false;              // no pixel lets the background through
 };
 
 // A 2-D affine matrix {a, b, c, d, tx, ty}.
@@ -59,10 +60,11 @@ SDL_Texture* pictureTexture(Picture& picture, bool smooth);
 // A texture over a surface for the current renderer, blending on.
 SDL_Texture* makeTexture(SDL_Surface* surface);
 
-// The draw batch (Renderer.cpp). Vertices pile up while the texture and its
-// sampling stay the same; a change, or the end of the frame, submits them.
-// `smooth` only matters for textured draws.
-void batchUse(SDL_Texture* texture, bool smooth);
+// The draw batch (Renderer.cpp). Vertices pile up while the texture, its
+// sampling and the blending stay the same; a change, or the end of the
+// frame, submits them. `smooth` only matters for textured draws; `opaque`
+// draws (nothing shows through them) skip blending.
+void batchUse(SDL_Texture* texture, bool smooth, bool opaque = false);
 // Appends vertices and returns the index of the first one.
 int batchVertices(int count, SDL_Vertex** out);
 void batchIndex(int a, int b, int c);

@@ -66,6 +66,17 @@ LIME_EXPORT void* lime_bitmap_load(const char* path) {
         return nullptr;
     }
     picture->surface = surface;
+    // Opaque pictures are drawn without blending, which is cheaper.
+    picture->opaque = true;
+    for (int y = 0; y < surface->h && picture->opaque; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            if ((row[x] >> 24) != 0xFF) {
+                picture->opaque = false;
+                break;
+            }
+        }
+    }
     return picture;
 }
 

@@ -31,12 +31,21 @@ struct Line {
     bool closed = false;
 };
 
+// Triangles kept for drawing: single precision halves what every frame reads.
+struct DrawMesh {
+    std::vector<SDL_FPoint> points;
+    std::vector<SDL_FPoint> texCoords;  // bitmap fills only
+    std::vector<int> indices;
+
+    bool empty() const { return indices.empty(); }
+};
+
 // One drawing item of a shape, ready to transform.
 struct ShapeItem {
     int kind = LIME_GFX_FILL;
     uint32_t color = 0;
     double alpha = 1.0;
-    Mesh mesh;                   // fills, bitmap fills and strokes of a visible width
+    DrawMesh mesh;               // fills, bitmap fills and strokes of a visible width
     Picture* picture = nullptr;  // bitmap fills
     bool smooth = false;
     double thickness = 0.0;      // strokes
@@ -57,6 +66,7 @@ struct RendererState {
     std::vector<int> indices;
     SDL_Texture* texture = nullptr;
     bool smooth = false;
+    bool opaque = false;
     // Test read-back of every frame, taken before it is shown.
     bool capture = false;
     std::vector<uint32_t> frame;
@@ -71,6 +81,8 @@ struct RendererState {
 // Pictures smaller than this are enlarged for SDL's software renderer.
 constexpr int kSoftwareMinTexels = 256;
 constexpr int kSoftwareMaxTexels = 4096;
+// Vertices gathered before a batch goes out anyway.
+constexpr size_t kBatchVertices = 16384;
 
 // Never destroyed: the platform may release handles during exit.
 RendererState& state() {
@@ -85,6 +97,13 @@ RendererState& state() {
 void flush() {
     RendererState& s = state();
     if (!s.indices.empty() && s.rasterise && s.renderer != nullptr) {
+        // SDL takes the blend mode with each draw it queues.
+        const SDL_BlendMode blend = s.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        if (s.texture != nullptr) {
+            SDL_SetTextureBlendMode(s.texture, blend);
+        } else {
+            SDL_SetRenderDrawBlendMode(s.renderer, blend);
+        }
         SDL_RenderGeometry(s.renderer, s.texture, s.vertices.data(),
                            static_cast<int>(s.vertices.size()), s.indices.data(),
                            static_cast<int>(s.indices.size()));
@@ -94,18 +113,17 @@ void flush() {
 }
 
 // Appends a mesh under the matrix, untextured or with its texture coordinates.
-void drawMesh(const Mesh& mesh, const Affine& m, SDL_Color color) {
+void drawMesh(const DrawMesh& mesh, const Affine& m, SDL_Color color) {
     if (mesh.empty()) return;
     SDL_Vertex* out = nullptr;
-    const int base = batchVertices(mesh.vertexCount(), &out);
-    const bool textured = !mesh.uv.empty();
-    for (int i = 0; i < mesh.vertexCount(); ++i) {
-        const double x = mesh.xy[2 * i], y = mesh.xy[2 * i + 1];
+    const int count = static_cast<int>(mesh.points.size());
+    const int base = batchVertices(count, &out);
+    const bool textured = !mesh.texCoords.empty();
+    for (int i = 0; i < count; ++i) {
+        const double x = mesh.points[i].x, y = mesh.points[i].y;
         out[i].position = {m.x(x, y), m.y(x, y)};
         out[i].color = color;
-        out[i].tex_coord = textured ? SDL_FPoint{static_cast<float>(mesh.uv[2 * i]),
-                                                 static_cast<float>(mesh.uv[2 * i + 1])}
-                                    : SDL_FPoint{0, 0};
+        out[i].tex_coord = textured ? mesh.texCoords[i] : SDL_FPoint{0, 0};
     }
     std::vector<int>& indices = state().indices;
     const size_t at = indices.size();
@@ -134,6 +152,19 @@ void drawHairlines(const ShapeItem& item, const Affine& m, SDL_Color color) {
     }
 }
 
+DrawMesh compact(const Mesh& mesh) {
+    DrawMesh out;
+    out.points.reserve(mesh.xy.size() / 2);
+    for (size_t i = 0; i + 1 < mesh.xy.size(); i += 2) {
+        out.points.push_back({static_cast<float>(mesh.xy[i]), static_cast<float>(mesh.xy[i + 1])});
+    }
+    for (size_t i = 0; i + 1 < mesh.uv.size(); i += 2) {
+        out.texCoords.push_back({static_cast<float>(mesh.uv[i]), static_cast<float>(mesh.uv[i + 1])});
+    }
+    out.indices = mesh.indices;
+    return out;
+}
+
 ShapeItem buildItem(const LimeGfxItem& in, const LimeGfxData& data) {
     ShapeItem item;
     item.kind = in.kind;
@@ -152,18 +183,19 @@ ShapeItem buildItem(const LimeGfxItem& in, const LimeGfxData& data) {
         contours.push_back({data.points + 2 * contour.firstPoint, contour.pointCount,
                             in.kind != LIME_GFX_STROKE || contour.closed != 0});
     }
+    Mesh mesh;
     switch (in.kind) {
-        case LIME_GFX_FILL: tessellateFill(contours, item.mesh); break;
+        case LIME_GFX_FILL: tessellateFill(contours, mesh); break;
         case LIME_GFX_BITMAP_FILL: {
             item.picture = static_cast<Picture*>(in.bitmap);
             if (item.picture == nullptr || item.picture->surface == nullptr) break;
-            tessellateFill(contours, item.mesh);
-            mapOntoPicture(item.mesh, in.bitmapMatrix, item.picture->surface->w,
-                           item.picture->surface->h, in.repeat != 0);
+            tessellateFill(contours, mesh);
+            mapOntoPicture(mesh, in.bitmapMatrix, item.picture->surface->w, item.picture->surface->h,
+                           in.repeat != 0);
             break;
         }
         case LIME_GFX_STROKE: {
-            if (in.thickness > 0) tessellateStroke(contours, in.thickness, item.mesh);
+            if (in.thickness > 0) tessellateStroke(contours, in.thickness, mesh);
             // Keep the lines for when the stroke is drawn thinner than a pixel.
             for (const Polyline& line : contours) {
                 item.lines.push_back({static_cast<int>(item.points.size() / 2), line.count, line.closed});
@@ -173,6 +205,7 @@ ShapeItem buildItem(const LimeGfxItem& in, const LimeGfxData& data) {
         }
         default: break;
     }
+    item.mesh = compact(mesh);
     return item;
 }
 
@@ -189,7 +222,6 @@ bool openRenderer(SDL_Window* window, bool accelerated) {
                                     accelerated ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE);
     if (s.renderer == nullptr) return false;
     ++s.generation;
-    SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
     return true;
 }
 
@@ -250,12 +282,13 @@ SDL_Texture* pictureTexture(Picture& picture, bool smooth) {
     return picture.enlarged != nullptr ? picture.enlarged : picture.texture;
 }
 
-void batchUse(SDL_Texture* texture, bool smooth) {
+void batchUse(SDL_Texture* texture, bool smooth, bool opaque) {
     RendererState& s = state();
-    if (texture == s.texture && (texture == nullptr || smooth == s.smooth)) return;
+    if (texture == s.texture && (texture == nullptr || smooth == s.smooth) && opaque == s.opaque) return;
     flush();
     s.texture = texture;
     s.smooth = smooth;
+    s.opaque = opaque;
     if (texture == nullptr) return;
     // Safe: the batch that used the other sampling has gone out already.
     const SDL_ScaleMode mode = smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
@@ -267,6 +300,9 @@ void batchUse(SDL_Texture* texture, bool smooth) {
 }
 
 int batchVertices(int count, SDL_Vertex** out) {
+    // A batch that stays in the cache costs the same per vertex however many
+    // objects the frame has.
+    if (state().vertices.size() >= kBatchVertices) flush();
     std::vector<SDL_Vertex>& vertices = state().vertices;
     const int first = static_cast<int>(vertices.size());
     vertices.resize(vertices.size() + count);
@@ -318,19 +354,20 @@ LIME_EXPORT void lime_render_graphics(void* handle, const double* matrix, double
         if (color.a == 0) continue;
         switch (item.kind) {
             case LIME_GFX_FILL:
-                batchUse(nullptr, false);
+                batchUse(nullptr, false, color.a == 255);
                 drawMesh(item.mesh, m, color);
                 break;
             case LIME_GFX_BITMAP_FILL: {
                 if (item.picture == nullptr || item.mesh.empty()) break;
                 SDL_Texture* texture = pictureTexture(*item.picture, item.smooth);
                 if (texture == nullptr) break;
-                batchUse(texture, item.smooth);
-                drawMesh(item.mesh, m, vertexColor(0xFFFFFF, item.alpha * alpha));
+                const SDL_Color white = vertexColor(0xFFFFFF, item.alpha * alpha);
+                batchUse(texture, item.smooth, item.picture->opaque && white.a == 255);
+                drawMesh(item.mesh, m, white);
                 break;
             }
             case LIME_GFX_STROKE:
-                batchUse(nullptr, false);
+                batchUse(nullptr, false, color.a == 255);
                 if (item.thickness * scale >= 1.0 && !item.mesh.empty()) {
                     drawMesh(item.mesh, m, color);
                 } else {
@@ -349,13 +386,14 @@ LIME_EXPORT void lime_render_bitmap(void* handle, const double* matrix, double a
     if (picture.surface == nullptr) return;
     SDL_Texture* texture = pictureTexture(picture, smoothing != 0);
     if (texture == nullptr) return;
-    batchUse(texture, smoothing != 0);
+    const SDL_Color white = vertexColor(0xFFFFFF, alpha);
+    batchUse(texture, smoothing != 0, picture.opaque && white.a == 255);
     const Affine m = Affine::from(matrix);
     const double w = picture.surface->w, h = picture.surface->h;
     const SDL_FPoint corners[4] = {
         {m.x(0, 0), m.y(0, 0)}, {m.x(w, 0), m.y(w, 0)}, {m.x(w, h), m.y(w, h)}, {m.x(0, h), m.y(0, h)}};
     static const SDL_FPoint whole[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    batchQuad(corners, whole, vertexColor(0xFFFFFF, alpha));
+    batchQuad(corners, whole, white);
 }
 
 LIME_EXPORT void lime_render_end(void) {

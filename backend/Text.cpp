@@ -255,11 +255,12 @@ LIME_EXPORT void lime_render_text(void* handle, const double* matrix, double alp
     const Affine m = Affine::from(matrix);
     const double boxW = block->boxWidth, boxH = block->boxHeight;
     if (block->background && boxW > 0 && boxH > 0) {
-        batchUse(nullptr, false);
+        const SDL_Color color = vertexColor(block->backgroundColor, alpha);
+        batchUse(nullptr, false, color.a == 255);
         const SDL_FPoint corners[4] = {{m.x(0, 0), m.y(0, 0)}, {m.x(boxW, 0), m.y(boxW, 0)},
                                        {m.x(boxW, boxH), m.y(boxW, boxH)}, {m.x(0, boxH), m.y(0, boxH)}};
         static const SDL_FPoint none[4] = {};
-        batchQuad(corners, none, vertexColor(block->backgroundColor, alpha));
+        batchQuad(corners, none, color);
     }
     if (block->surface == nullptr) return;
     if (block->textureGeneration != rendererGeneration()) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -208,13 +209,28 @@ void enterFullscreen(SDL_Window* window) {
     fillScreenWithoutWindowManager(window);
 }
 
+// True when OpenGL is drawn by the CPU (Mesa's llvmpipe and its kind):
+// there multisampling costs more than the rest of the frame.
+bool openGLOnTheCpu() {
+    using GetString = const unsigned char* (*)(unsigned);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const char* name = getString != nullptr ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+    if (name == nullptr) return false;
+    for (const char* cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"}) {
+        if (std::strstr(name, cpu) != nullptr) return true;
+    }
+    return false;
+}
+
 SDL_Window* makeWindow(const char* title, int width, int height, Uint32 flags) {
     return SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                             flags);
 }
 
 // Opens the window and its renderer. HARDWARE tries OpenGL with
-// multisampling, then without, then falls back to the software renderer.
+// multisampling (not on a CPU's OpenGL), then without, then falls back to
+// the software renderer.
 bool openWindow(int width, int height, int flags, const char* title) {
     WindowState& s = state();
     Uint32 windowFlags = SDL_WINDOW_SHOWN;
@@ -227,7 +243,10 @@ bool openWindow(int width, int height, int flags, const char* title) {
             SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
             s.window = makeWindow(title, width, height, windowFlags | SDL_WINDOW_OPENGL);
             if (s.window == nullptr) continue;
-            if (openRenderer(s.window, true)) return true;
+            if (openRenderer(s.window, true)) {
+                if (samples == 0 || std::strcmp(rendererName(), "opengl") != 0 || !openGLOnTheCpu()) return true;
+                closeRenderer();
+            }
             SDL_DestroyWindow(s.window);
             s.window = nullptr;
         }

@@ -22,6 +22,7 @@
 #include "platform/text/TextField.h"
 #include "platform/text/TextFormat.h"
 #include "tests/backend/DrawnFrame.h"
+#include "tests/backend/LimeLibrary.h"
 #include "tests/backend/TestFiles.h"
 
 using namespace platform;
@@ -67,6 +68,8 @@ std::shared_ptr<BitmapData> quadrants() {
 
 class Drawing : public testing::TestWithParam<int> {
 protected:
+    void SetUp() override { ASSERT_TRUE(loadLime()); }
+
     DrawnFrame draw(int width, int height, const std::function<void(Stage&)>& build) {
         DrawnFrame frame = drawFrames(GetParam(), width, height, 0x000000, build);
         EXPECT_EQ(frame.width, width);

@@ -78,7 +78,7 @@ double cpuSeconds() {
 }  // namespace
 
 TEST(Window, TheFlagsMakeABorderlessResizableWindowOfTheClientSize) {
-    std::string renderer;
+    std::string renderer, glRenderer;
     int samples = -1;
     XWindowInfo seen;
     int stageWidth = 0, stageHeight = 0;
@@ -96,14 +96,21 @@ TEST(Window, TheFlagsMakeABorderlessResizableWindowOfTheClientSize) {
             EXPECT_STREQ(SDL_GetWindowTitle(window), "Quolm window test");
             renderer = testEntries().rendererName();
             SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
+            using GetString = const unsigned char* (*)(unsigned);
+            const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+            ASSERT_NE(getString, nullptr);
+            glRenderer = reinterpret_cast<const char*>(getString(0x1F01));
             seen = findWindow("Quolm window test", 5000);
         },
         [](int frame, Stage&) { return frame < 2; });
     EXPECT_EQ(stageWidth, 810);
     EXPECT_EQ(stageHeight, 520);
     EXPECT_EQ(renderer, "opengl");
-    // Antialiasing on the accelerated path.
-    EXPECT_EQ(samples, 4);
+    // Antialiasing on the accelerated path; OpenGL run on the CPU (Mesa's
+    // llvmpipe under Xvfb) would spend more on it than on the whole frame.
+    const bool onTheCpu = glRenderer.find("llvmpipe") != std::string::npos ||
+                          glRenderer.find("softpipe") != std::string::npos;
+    EXPECT_EQ(samples, onTheCpu ? 0 : 4) << glRenderer;
     ASSERT_TRUE(seen.found);
     EXPECT_EQ(seen.width, 810);
     EXPECT_EQ(seen.height, 520);

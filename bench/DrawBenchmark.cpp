@@ -1,0 +1,139 @@
+// DrawBenchmark.cpp — bench_draw: what one frame of the game's kind costs.
+//
+// (a) our side alone: the platform's display-list walk and lime.ndll's
+//     transforms, vertex generation and batching, with the rasteriser
+//     switched off, at 25, 250 and 2500 objects;
+// (b) the whole frame, presented, on the renderer SDL picks for HARDWARE
+//     (OpenGL) and on SDL's software renderer;
+// (c) the same frame drawn by Cairo into an image surface, the CPU peer.
+//
+// The back end is linked in (not loaded) so the rasteriser can be switched
+// off; the platform binds its table to it exactly as it would to lime.ndll.
+// Needs an X display at least 1920 x 1080, for instance:
+//   xvfb-run -s "-screen 0 1920x1080x24" ./bench_draw
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "backend/Backend.h"
+#include "bench/BenchScene.h"
+#include "bench/CairoPeer.h"
+#include "platform/display/Stage.h"
+#include "platform/native/Native.h"
+#include "platform/render/RenderContext.h"
+#include "platform/system/Lib.h"
+#include "platform/system/Runtime.h"
+
+// The entries of the linked-in back end.
+#define LIME_DECLARE_FUNCTION(ret, name, args) extern "C" ret name args;
+LIME_NATIVE_ENTRIES(LIME_DECLARE_FUNCTION)
+#undef LIME_DECLARE_FUNCTION
+
+namespace {
+
+using namespace platform;
+using Clock = std::chrono::steady_clock;
+
+void* linkedEntry(void*, const char* name) {
+#define LIME_MATCH(ret, entry, args) \
+    if (std::string_view(name) == #entry) return reinterpret_cast<void*>(&entry);
+    LIME_NATIVE_ENTRIES(LIME_MATCH)
+#undef LIME_MATCH
+    return nullptr;
+}
+
+// Milliseconds per call of `frame`, over at least `seconds` after a warm-up;
+// `settle` runs before the clock stops (to wait for the GPU's queue).
+double millisecondsPerFrame(const std::function<void()>& frame, double seconds,
+                            const std::function<void()>& settle = [] {}) {
+    for (int i = 0; i < 5; ++i) frame();
+    settle();
+    int frames = 0;
+    const auto start = Clock::now();
+    double elapsed = 0;
+    while (elapsed < seconds * 1000 || frames < 10) {
+        frame();
+        ++frames;
+        if (frames % 10 == 0) {
+            settle();
+            elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        }
+    }
+    return elapsed / frames;
+}
+
+// Reading one pixel back waits for everything drawn before it.
+void waitForRenderer() {
+    uint32_t pixel = 0;
+    const SDL_Rect one = {0, 0, 1, 1};
+    SDL_RenderReadPixels(lime::renderer(), &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+}
+
+struct Size {
+    int width, height;
+};
+
+}  // namespace
+
+int main() {
+    if (std::getenv("DISPLAY") == nullptr) {
+        std::printf("bench_draw needs an X display, e.g.: xvfb-run -s \"-screen 0 1920x1080x24\" ./bench_draw\n");
+        return 1;
+    }
+    native::bindByName(&linkedEntry, nullptr);
+    const std::vector<Size> sizes = {{810, 520}, {1920, 1080}};
+    const std::vector<int> counts = {25, 250, 2500};
+
+    std::printf("bench_draw: one frame of the game's kind (background picture, arcs from a speck to twice\n"
+                "the stage's width, two discs, the score text); milliseconds per frame\n\n");
+    for (const Size& size : sizes) {
+        const std::string background = bench::writeBackground(size.width, size.height + 10);
+        std::printf("== %d x %d\n", size.width, size.height);
+        for (const int flags : {Lib::HARDWARE, 0}) {
+            Runtime::reset();
+            Lib::create(
+                [&] {
+                    Stage& stage = *Runtime::stage();
+                    const std::string renderer = lime::rendererName();
+                    if (flags == Lib::HARDWARE) {
+                        lime::setRasterise(false);
+                        for (const int count : counts) {
+                            bench::buildScene(stage, count, background);
+                            const double ms = millisecondsPerFrame([&] { RenderContext::renderStage(stage); }, 0.5);
+                            std::printf("(a) our side, rasteriser off, %4d objects: %8.4f ms  (%.2f us per object)\n",
+                                        count, ms, ms * 1000 / count);
+                        }
+                        lime::setRasterise(true);
+                    }
+                    Stage empty(size.width, size.height);
+                    const double show = millisecondsPerFrame([&] { RenderContext::renderStage(empty); }, 0.5,
+                                                             waitForRenderer);
+                    std::printf("    clearing and showing an empty frame on %-9s:    %8.3f ms\n", renderer.c_str(), show);
+                    bench::buildScene(stage, 25, background);
+                    const double ms = millisecondsPerFrame([&] { RenderContext::renderStage(stage); }, 1.0,
+                                                           waitForRenderer);
+                    std::printf("(b) whole frame on SDL's %-9s renderer,   25 objects: %8.3f ms\n",
+                                renderer.c_str(), ms);
+                    Lib::close();
+                },
+                size.width, size.height, 60.0, 0x000000, flags | Lib::BORDERLESS, "Quolm bench");
+        }
+        Stage stage(size.width, size.height);
+        stage.setColor(0x000000);
+        bench::buildScene(stage, 25, background);
+        bench::CairoPeer cairo(size.width, size.height + 10, background);
+        const double ms = millisecondsPerFrame([&] { cairo.draw(stage); }, 1.0);
+        std::printf("(c) whole frame in Cairo's image surface,        25 objects: %8.3f ms\n\n", ms);
+        if (std::getenv("BENCH_SAVE_CAIRO") != nullptr) {
+            cairo.save("bench-cairo-" + std::to_string(size.width) + ".png");
+        }
+    }
+    return 0;
+}
