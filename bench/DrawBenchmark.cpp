@@ -12,6 +12,7 @@
 // Needs an X display at least 1920 x 1080, for instance:
 //   xvfb-run -s "-screen 0 1920x1080x24" ./bench_draw
 #include <SDL.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -26,6 +27,7 @@
 #include "bench/BenchScene.h"
 #include "bench/CairoPeer.h"
 #include "platform/display/Stage.h"
+#include "platform/events/Listener.h"
 #include "platform/native/Native.h"
 #include "platform/render/RenderContext.h"
 #include "platform/system/Lib.h"
@@ -80,6 +82,44 @@ struct Size {
     int width, height;
 };
 
+double cpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The real loop at 60 frames a second for three seconds, drawing the frame:
+// how evenly the frames come and how much of a core the process uses.
+void measurePacing(const std::string& background, int flags) {
+    std::vector<double> times;
+    double cpu = 0;
+    std::string renderer;
+    Runtime::reset();
+    Lib::create(
+        [&] {
+            Stage& stage = *Runtime::stage();
+            bench::buildScene(stage, 25, background);
+            renderer = lime::rendererName();
+            stage.addEventListener(Event::ENTER_FRAME, Listener([&](Event&) {
+                                       times.push_back(Runtime::now());
+                                       if (times.size() == 10) cpu = cpuSeconds();
+                                       if (times.size() == 190) {
+                                           cpu = cpuSeconds() - cpu;
+                                           Lib::close();
+                                       }
+                                   }));
+        },
+        810, 520, 60.0, 0x000000, flags | Lib::BORDERLESS, "Quolm bench");
+    std::vector<double> intervals;
+    for (size_t i = 10; i < times.size(); ++i) intervals.push_back(times[i] - times[i - 1]);
+    const double wall = (times.back() - times[9]) / 1000;
+    std::sort(intervals.begin(), intervals.end());
+    std::printf("frame pacing at 60 fps, 810 x 520, %-9s: intervals p10 %.2f, median %.2f, p90 %.2f, max %.2f ms;"
+                " %.1f frames/s; CPU %.0f%% of one core\n",
+                renderer.c_str(), intervals[intervals.size() / 10], intervals[intervals.size() / 2],
+                intervals[intervals.size() * 9 / 10], intervals.back(), intervals.size() / wall, 100 * cpu / wall);
+}
+
 }  // namespace
 
 int main() {
@@ -93,6 +133,8 @@ int main() {
 
     std::printf("bench_draw: one frame of the game's kind (background picture, arcs from a speck to twice\n"
                 "the stage's width, two discs, the score text); milliseconds per frame\n\n");
+    for (const int flags : {Lib::HARDWARE, 0}) measurePacing(bench::writeBackground(810, 530), flags);
+    std::printf("\n");
     for (const Size& size : sizes) {
         const std::string background = bench::writeBackground(size.width, size.height + 10);
         std::printf("== %d x %d\n", size.width, size.height);
