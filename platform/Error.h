@@ -9,7 +9,13 @@ namespace platform {
 
 class Error : public std::runtime_error {
 public:
-    explicit Error(const std::string& message) : std::runtime_error(message) {}
+    explicit Error(const std::string& message) : std::runtime_error(message), message_(message) {}
+
+    // The whole text; what() stops at the first NUL byte.
+    const std::string& message() const { return message_; }
+
+private:
+    std::string message_;
 };
 
 // An index outside the valid range (getChildAt, addChildAt, ...).
@@ -29,5 +35,11 @@ class EOFError : public Error {
 public:
     using Error::Error;
 };
+
+// The whole text of a failure, NUL bytes included.
+inline std::string failureText(const std::exception& failure) {
+    if (const auto* error = dynamic_cast<const Error*>(&failure)) return error->message();
+    return failure.what();
+}
 
 }  // namespace platform

@@ -88,7 +88,7 @@ void DefaultAssetLibrary::loadManifest() {
         };
         readManifestEntries(reader.value(), targets);
     } catch (const std::exception& failure) {
-        trace(std::string("Warning: Could not load asset manifest (") + failure.what() + ")",
+        trace(std::string("Warning: Could not load asset manifest (") + failureText(failure) + ")",
               "DefaultAssetLibrary", 937);
     } catch (...) {
         trace("Warning: Could not load asset manifest ()", "DefaultAssetLibrary", 937);

@@ -45,7 +45,8 @@ void Lib::rethrow(const std::string& errorText) {
         if (event.isDefaultPrevented()) return;
     }
     std::fflush(stdout);
-    std::fprintf(stderr, "%s\n", errorText.c_str());
+    const std::string line = errorText + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
     std::_Exit(1);
 }

@@ -131,7 +131,8 @@ int Runtime::runEntry(int argc, char** argv, const std::function<void()>& main,
         LIME(lime_version)();
         main();
     } catch (const std::exception& failure) {
-        std::printf("Error : %s\n", failure.what());
+        const std::string line = "Error : " + failureText(failure) + "\n";
+        std::fwrite(line.data(), 1, line.size(), stdout);
         std::fflush(stdout);
         return 255;
     } catch (...) {
@@ -146,7 +147,7 @@ void Runtime::guard(const std::function<void()>& callback) {
     try {
         callback();
     } catch (const std::exception& failure) {
-        Lib::rethrow(failure.what());
+        Lib::rethrow(failureText(failure));
     } catch (...) {
         Lib::rethrow("");
     }

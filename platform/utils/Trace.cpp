@@ -5,7 +5,9 @@
 namespace platform {
 
 void trace(const std::string& message, const std::string& file, int line) {
-    std::printf("%s:%d: %s\n", file.c_str(), line, message.c_str());
+    // Written whole: a message may carry NUL bytes from outside data.
+    const std::string text = file + ":" + std::to_string(line) + ": " + message + "\n";
+    std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
 }
 

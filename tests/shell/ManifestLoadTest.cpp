@@ -77,6 +77,8 @@ TEST_F(ManifestLoadTest, AFormatFaultWarnsWithTheReaderTextAndStoresNothing) {
         {"aoy2:idy1:xy4:pathR1y4:typey5:IMAGEgoR0R9g", "Invalid string reference"},
         {"aoy2:idy1:xy4:pathR1y4:typey5:IMAGEgr7h", "Invalid reference"},
         {"aoy2:idy1:xy4:pathR1y4:typey5:IMAGEgonR0g", "Invalid object key"},
+        // Outside data reaches the warning whole, a NUL byte included.
+        {std::string("a\0h", 3), std::string("Invalid char ") + '\0' + " at position 1"},
         // The whole text is read before any record is taken.
         {kExample.substr(0, kExample.size() - 1), "Invalid char  at position 90"},
     };
