@@ -50,7 +50,7 @@ TEST(Program, WithoutADisplayItSaysSoAndExits255) {
     EXPECT_EQ(program.output().rfind("Error : Could not open the window: ", 0), 0u) << program.output();
 }
 
-TEST(Program, TheWindowedProgramOpensItsWindowAndEndsCleanlyOnAQuit) {
+TEST(Program, TheWindowedProgramOpensItsWindowAndEndsCleanlyWhenClosed) {
     ASSERT_TRUE(startXServer());
     ChildProgram program(QUOLM_WINDOWED, folderOf(QUOLM_WINDOWED), {{"SDL_AUDIODRIVER", "dummy"}});
     const XWindowInfo window = findWindow("Quolm", 10000);
@@ -61,8 +61,8 @@ TEST(Program, TheWindowedProgramOpensItsWindowAndEndsCleanlyOnAQuit) {
     EXPECT_TRUE(window.resizable);
     SDL_Delay(500);
     saveScreenshot("Quolm", "quolm-windowed.png");
-    // SIGTERM is the system's quit: the loop ends and the program returns.
-    program.signal(SIGTERM);
+    // Its close button: the loop ends and the program returns.
+    EXPECT_TRUE(closeWindow("Quolm"));
     EXPECT_EQ(program.wait(10000), 0);
 }
 
@@ -76,6 +76,7 @@ TEST(Program, TheFullScreenProgramFillsTheScreen) {
     ASSERT_TRUE(window.found);
     EXPECT_EQ(window.width, kScreenWidth);
     EXPECT_EQ(window.height, kScreenHeight);
+    // SIGTERM is the system's quit: the loop ends and the program returns.
     program.signal(SIGTERM);
     EXPECT_EQ(program.wait(10000), 0);
 }

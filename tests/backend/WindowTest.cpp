@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -123,6 +124,39 @@ TEST(Window, WithoutHardwareTheSoftwareRendererDraws) {
         0, 300, 200, "Quolm software test", [&](Stage&) { renderer = testEntries().rendererName(); },
         [](int frame, Stage&) { return frame < 2; });
     EXPECT_EQ(renderer, "software");
+}
+
+TEST(Window, WithoutOpenGLHardwareFallsBackToTheSoftwareRenderer) {
+    // No OpenGL library can be loaded: an OpenGL window cannot be made.
+    ASSERT_EQ(setenv("SDL_OPENGL_LIBRARY", "/nonexistent/libGL.so.1", 1), 0);
+    std::string renderer;
+    int frames = 0;
+    runWindow(
+        Lib::BORDERLESS | Lib::RESIZABLE | Lib::HARDWARE, 300, 200, "Quolm fallback",
+        [&](Stage&) { renderer = testEntries().rendererName(); },
+        [&](int frame, Stage&) {
+            frames = frame;
+            return frame < 3;
+        });
+    unsetenv("SDL_OPENGL_LIBRARY");
+    EXPECT_EQ(renderer, "software");
+    EXPECT_EQ(frames, 3);
+}
+
+TEST(Window, AResizedWindowResizesTheStage) {
+    std::vector<std::pair<int, int>> sizes;
+    runWindow(
+        Lib::BORDERLESS | Lib::RESIZABLE | Lib::HARDWARE, 810, 520, "Quolm resize",
+        [&](Stage& stage) {
+            stage.addEventListener(Event::RESIZE, Listener([&](Event&) {
+                                       sizes.emplace_back(stage.stageWidth(), stage.stageHeight());
+                                   }));
+        },
+        [](int frame, Stage&) {
+            if (frame == 2) SDL_SetWindowSize(static_cast<SDL_Window*>(testEntries().window()), 640, 400);
+            return frame < 20;
+        });
+    EXPECT_EQ(sizes, (std::vector<std::pair<int, int>>{{640, 400}}));
 }
 
 TEST(Window, FullScreenTakesTheDesktopsSize) {

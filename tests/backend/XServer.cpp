@@ -131,6 +131,25 @@ XWindowInfo findWindow(const std::string& title, int timeoutMs) {
     return info;
 }
 
+bool closeWindow(const std::string& title) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return false;
+    const Window window = waitForWindow(display, title, 5000);
+    if (window != 0) {
+        XEvent close{};
+        close.xclient.type = ClientMessage;
+        close.xclient.window = window;
+        close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+        close.xclient.format = 32;
+        close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        close.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, window, False, NoEventMask, &close);
+        XFlush(display);
+    }
+    XCloseDisplay(display);
+    return window != 0;
+}
+
 std::vector<uint32_t> grabWindow(const std::string& title, int* width, int* height) {
     std::vector<uint32_t> pixels;
     *width = *height = 0;

@@ -26,6 +26,10 @@ struct XWindowInfo {
 // Waits up to `timeoutMs` for a top-level window with this title.
 XWindowInfo findWindow(const std::string& title, int timeoutMs);
 
+// Asks the window with this title to close, as its close button does
+// (WM_DELETE_WINDOW); false when there is no such window.
+bool closeWindow(const std::string& title);
+
 // The pixels (0xRRGGBB) of the window with this title, as the screen shows them.
 std::vector<uint32_t> grabWindow(const std::string& title, int* width, int* height);
 
