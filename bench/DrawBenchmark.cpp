@@ -11,7 +11,9 @@
 // off; the platform binds its table to it exactly as it would to lime.ndll.
 // Needs an X display at least 1920 x 1080, for instance:
 //   xvfb-run -s "-screen 0 1920x1080x24" ./bench_draw
+// BENCH_SAVE set in the environment writes each frame as a PNG to look at.
 #include <SDL.h>
+#include <cairo.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -24,6 +26,7 @@
 #include <vector>
 
 #include "backend/Backend.h"
+#include "backend/LimeTesting.h"
 #include "bench/BenchScene.h"
 #include "bench/CairoPeer.h"
 #include "platform/display/Stage.h"
@@ -120,6 +123,21 @@ void measurePacing(const std::string& background, int flags) {
                 intervals[intervals.size() * 9 / 10], intervals.back(), intervals.size() / wall, 100 * cpu / wall);
 }
 
+// Writes the frame as drawn, to compare with Cairo's (BENCH_SAVE set).
+void saveFrame(const Stage& stage, const std::string& renderer, const Size& size) {
+    lime_test_capture(1);
+    RenderContext::renderStage(stage);
+    lime_test_capture(0);
+    int width = 0, height = 0;
+    const uint32_t* pixels = lime_test_frame(&width, &height);
+    if (pixels == nullptr) return;
+    cairo_surface_t* image = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(pixels)), CAIRO_FORMAT_RGB24, width, height, width * 4);
+    const std::string path = "bench-" + renderer + "-" + std::to_string(size.width) + ".png";
+    cairo_surface_write_to_png(image, path.c_str());
+    cairo_surface_destroy(image);
+}
+
 }  // namespace
 
 int main() {
@@ -163,6 +181,7 @@ int main() {
                                                            waitForRenderer);
                     std::printf("(b) whole frame on SDL's %-9s renderer,   25 objects: %8.3f ms\n",
                                 renderer.c_str(), ms);
+                    if (std::getenv("BENCH_SAVE") != nullptr) saveFrame(stage, renderer, size);
                     Lib::close();
                 },
                 size.width, size.height, 60.0, 0x000000, flags | Lib::BORDERLESS, "Quolm bench");
@@ -173,7 +192,7 @@ int main() {
         bench::CairoPeer cairo(size.width, size.height + 10, background);
         const double ms = millisecondsPerFrame([&] { cairo.draw(stage); }, 1.0);
         std::printf("(c) whole frame in Cairo's image surface,        25 objects: %8.3f ms\n\n", ms);
-        if (std::getenv("BENCH_SAVE_CAIRO") != nullptr) {
+        if (std::getenv("BENCH_SAVE") != nullptr) {
             cairo.save("bench-cairo-" + std::to_string(size.width) + ".png");
         }
     }
