@@ -185,7 +185,9 @@ SDL_Surface* renderText(const std::vector<Piece>& parts, int lines, double size)
                                  static_cast<Uint8>(parts[i].color), 255};
         SDL_Surface* glyphs = TTF_RenderUTF8_Blended(face, parts[i].text.c_str(), color);
         if (glyphs == nullptr) continue;
-        SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_BLEND);
+        // Copied, not blended: blending onto the clear picture would darken
+        // the letters' soft edges. Runs sit side by side, never overlapping.
+        SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_NONE);
         SDL_Rect at = {xs[i], parts[i].line * skip, glyphs->w, glyphs->h};
         SDL_BlitSurface(glyphs, nullptr, surface, &at);
         SDL_FreeSurface(glyphs);

@@ -245,22 +245,25 @@ TEST_P(Drawing, TextFieldsShowTheirTextOverTheirBackground) {
     const int boxW = static_cast<int>(boxed->width()), boxH = static_cast<int>(boxed->height());
     ASSERT_GT(boxW, 40);
     ASSERT_GT(boxH, 40);
+    // White over blue: every pixel of the box is (t, t, 255) for some t;
+    // a darker blue would be a dark fringe round the letters.
     int white = 0, blue = 0, other = 0;
     for (int y = 11; y < 10 + boxH - 1; ++y) {
         for (int x = 11; x < 10 + boxW - 1; ++x) {
             const uint32_t c = frame.rgb(x, y);
+            const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
             if (frame.near(x, y, 0xFFFFFF, 8)) {
                 ++white;
             } else if (frame.near(x, y, 0x0000FF, 8)) {
                 ++blue;
-            } else if ((c >> 16) != ((c >> 8) & 0xFF) || (c & 0xFF) < ((c >> 16) & 0xFF)) {
-                ++other;  // neither the text, its background nor their blend
+            } else if (std::abs(r - g) > 2 || b < 250) {
+                ++other;
             }
         }
     }
     EXPECT_GT(white, 150);
     EXPECT_GT(blue, white);
-    EXPECT_EQ(other, 0);
+    EXPECT_EQ(other, 0) << "pixels that are neither the text, its background nor their blend";
     EXPECT_TRUE(frame.near(10 + boxW + 2, 30, 0x000000)) << "outside the box";
     int green = 0;
     for (int y = 150; y < 150 + static_cast<int>(plain->height()); ++y) {
