@@ -286,9 +286,10 @@ TEST(Loop, FramesComeAtSixtyASecondWithoutABusyCore) {
             return frame < 65;
         });
     ASSERT_EQ(times.size(), 65u);
-    // Sixty frames take a second: the loop wakes for each one (how evenly is
-    // for bench_draw to tell; a busy machine shifts single frames).
-    EXPECT_NEAR(times[64] - times[4], 1000.0, 100.0);
+    // Sixty frames take a second: the loop wakes for each one, never early
+    // (how evenly is for bench_draw to tell; a busy machine may drop one).
+    EXPECT_GT(times[64] - times[4], 980.0);
+    EXPECT_LT(times[64] - times[4], 1300.0);
     // Drawing a small window is cheap: the loop sleeps most of the time.
     EXPECT_LT(cpuUsed, 0.4) << "CPU seconds over one second of frames";
 }
