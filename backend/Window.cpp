@@ -233,7 +233,9 @@ SDL_Window* makeWindow(const char* title, int width, int height, Uint32 flags) {
 // the software renderer.
 bool openWindow(int width, int height, int flags, const char* title) {
     WindowState& s = state();
-    Uint32 windowFlags = SDL_WINDOW_SHOWN;
+    // Hidden until its renderer is settled: a window made again without
+    // multisampling must not flash up twice.
+    Uint32 windowFlags = SDL_WINDOW_HIDDEN;
     if (flags & kBorderless) windowFlags |= SDL_WINDOW_BORDERLESS;
     if (flags & kResizable) windowFlags |= SDL_WINDOW_RESIZABLE;
     if (flags & kHardware) {
@@ -244,7 +246,10 @@ bool openWindow(int width, int height, int flags, const char* title) {
             s.window = makeWindow(title, width, height, windowFlags | SDL_WINDOW_OPENGL);
             if (s.window == nullptr) continue;
             if (openRenderer(s.window, true)) {
-                if (samples == 0 || std::strcmp(rendererName(), "opengl") != 0 || !openGLOnTheCpu()) return true;
+                if (samples == 0 || std::strcmp(rendererName(), "opengl") != 0 || !openGLOnTheCpu()) {
+                    SDL_ShowWindow(s.window);
+                    return true;
+                }
                 closeRenderer();
             }
             SDL_DestroyWindow(s.window);
@@ -254,7 +259,10 @@ bool openWindow(int width, int height, int flags, const char* title) {
     }
     s.window = makeWindow(title, width, height, windowFlags);
     if (s.window == nullptr) return false;
-    if (openRenderer(s.window, false)) return true;
+    if (openRenderer(s.window, false)) {
+        SDL_ShowWindow(s.window);
+        return true;
+    }
     SDL_DestroyWindow(s.window);
     s.window = nullptr;
     return false;

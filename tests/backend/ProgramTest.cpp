@@ -66,6 +66,18 @@ TEST(Program, TheWindowedProgramOpensItsWindowAndEndsCleanlyWhenClosed) {
     EXPECT_EQ(program.wait(10000), 0);
 }
 
+TEST(Program, FromAnotherFolderTheLibraryIsFoundBesideTheProgram) {
+    ASSERT_TRUE(startXServer());
+    const std::string folder = tempFolder("elsewhere");
+    ChildProgram program(QUOLM_WINDOWED, folder, {{"SDL_AUDIODRIVER", "dummy"}, {"PLATFORM_LOAD_DEBUG", "1"}});
+    ASSERT_TRUE(findWindow("Quolm", 10000).found);
+    EXPECT_TRUE(closeWindow("Quolm"));
+    EXPECT_EQ(program.wait(10000), 0);
+    // Not in the working folder: found through the program's run path.
+    EXPECT_NE(program.output().find("Try ./lime.ndll\n - failed"), std::string::npos) << program.output();
+    EXPECT_NE(program.output().find("Loaded : lime.ndll\n"), std::string::npos) << program.output();
+}
+
 TEST(Program, TheFullScreenProgramFillsTheScreen) {
     ASSERT_TRUE(startXServer());
     ChildProgram program(QUOLM_FULLSCREEN, folderOf(QUOLM_FULLSCREEN), {{"SDL_AUDIODRIVER", "dummy"}});
