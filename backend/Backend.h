@@ -72,8 +72,10 @@ void batchIndex(int a, int b, int c);
 void batchQuad(const SDL_FPoint corners[4], const SDL_FPoint texCoords[4], SDL_Color color);
 SDL_Color vertexColor(uint32_t rgb, double alpha);
 
-// Rasterising on or off: the benchmark measures our side of a frame alone.
-void setRasterise(bool on);
+// How far a frame goes: shown (always, but in the benchmark), handed to
+// SDL without being drawn, or kept on our side alone.
+enum class FrameOutput { Show, QueueOnly, Nothing };
+void setFrameOutput(FrameOutput output);
 
 // Closes the audio device when the window closes (Audio.cpp).
 void closeAudio();

@@ -60,7 +60,7 @@ struct Shape {
 struct RendererState {
     SDL_Renderer* renderer = nullptr;
     int generation = 0;
-    bool rasterise = true;
+    FrameOutput output = FrameOutput::Show;
     // The batch being filled.
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
@@ -96,7 +96,7 @@ RendererState& state() {
 
 void flush() {
     RendererState& s = state();
-    if (!s.indices.empty() && s.rasterise && s.renderer != nullptr) {
+    if (!s.indices.empty() && s.output != FrameOutput::Nothing && s.renderer != nullptr) {
         // SDL takes the blend mode with each draw it queues.
         const SDL_BlendMode blend = s.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
         if (s.texture != nullptr) {
@@ -325,7 +325,7 @@ SDL_Color vertexColor(uint32_t rgb, double alpha) {
     return {static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), a};
 }
 
-void setRasterise(bool on) { state().rasterise = on; }
+void setFrameOutput(FrameOutput output) { state().output = output; }
 
 }  // namespace lime
 
@@ -340,7 +340,7 @@ LIME_EXPORT void lime_render_begin(uint32_t color) {
     s.vertices.clear();
     s.indices.clear();
     s.texture = nullptr;
-    if (s.renderer == nullptr || !s.rasterise) return;
+    if (s.renderer == nullptr || s.output == FrameOutput::Nothing) return;
     SDL_SetRenderDrawColor(s.renderer, (color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF, 255);
     SDL_RenderClear(s.renderer);
 }
@@ -399,7 +399,7 @@ LIME_EXPORT void lime_render_bitmap(void* handle, const double* matrix, double a
 LIME_EXPORT void lime_render_end(void) {
     RendererState& s = state();
     flush();
-    if (s.renderer == nullptr || !s.rasterise) return;
+    if (s.renderer == nullptr || s.output != FrameOutput::Show) return;
     if (s.capture) {
         SDL_GetRendererOutputSize(s.renderer, &s.frameWidth, &s.frameHeight);
         s.frame.assign(static_cast<size_t>(s.frameWidth) * s.frameHeight, 0);

@@ -1,14 +1,15 @@
 // DrawBenchmark.cpp — bench_draw: what one frame of the game's kind costs.
 //
 // (a) our side alone: the platform's display-list walk and lime.ndll's
-//     transforms, vertex generation and batching, with the rasteriser
-//     switched off, at 25, 250 and 2500 objects;
+//     transforms, vertex generation and batching, at 25, 250 and 2500
+//     objects; then the same with SDL's queueing of what it is handed,
+//     still without drawing;
 // (b) the whole frame, presented, on the renderer SDL picks for HARDWARE
 //     (OpenGL) and on SDL's software renderer;
 // (c) the same frame drawn by Cairo into an image surface, the CPU peer.
 //
-// The back end is linked in (not loaded) so the rasteriser can be switched
-// off; the platform binds its table to it exactly as it would to lime.ndll.
+// The back end is linked in (not loaded) so drawing can be switched off;
+// the platform binds its table to it exactly as it would to lime.ndll.
 // Needs an X display at least 1920 x 1080, for instance:
 //   xvfb-run -s "-screen 0 1920x1080x24" ./bench_draw
 // BENCH_SAVE set in the environment writes each frame as a PNG to look at.
@@ -72,6 +73,25 @@ double millisecondsPerFrame(const std::function<void()>& frame, double seconds,
         }
     }
     return elapsed / frames;
+}
+
+// Milliseconds per call of `frame` alone, `between` running off the clock
+// after each call.
+double millisecondsTimed(const std::function<void()>& frame, double seconds, const std::function<void()>& between) {
+    for (int i = 0; i < 5; ++i) {
+        frame();
+        between();
+    }
+    int frames = 0;
+    double total = 0;
+    while (total < seconds * 1000 || frames < 10) {
+        const auto start = Clock::now();
+        frame();
+        total += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        ++frames;
+        between();
+    }
+    return total / frames;
 }
 
 // Reading one pixel back waits for everything drawn before it.
@@ -163,14 +183,20 @@ int main() {
                     Stage& stage = *Runtime::stage();
                     const std::string renderer = lime::rendererName();
                     if (flags == Lib::HARDWARE) {
-                        lime::setRasterise(false);
                         for (const int count : counts) {
                             bench::buildScene(stage, count, background);
-                            const double ms = millisecondsPerFrame([&] { RenderContext::renderStage(stage); }, 0.5);
-                            std::printf("(a) our side, rasteriser off, %4d objects: %8.4f ms  (%.2f us per object)\n",
-                                        count, ms, ms * 1000 / count);
+                            lime::setFrameOutput(lime::FrameOutput::Nothing);
+                            const double ours = millisecondsPerFrame([&] { RenderContext::renderStage(stage); }, 0.5);
+                            // SDL queues what it is given; it draws only when flushed, off the clock.
+                            lime::setFrameOutput(lime::FrameOutput::QueueOnly);
+                            const double queued = millisecondsTimed([&] { RenderContext::renderStage(stage); }, 0.5,
+                                                                    [] { SDL_RenderFlush(lime::renderer()); });
+                            std::printf("(a) our side, %4d objects: %8.4f ms (%.2f us per object);"
+                                        " with SDL's queueing: %8.4f ms\n",
+                                        count, ours, ours * 1000 / count, queued);
                         }
-                        lime::setRasterise(true);
+                        lime::setFrameOutput(lime::FrameOutput::Show);
+                        waitForRenderer();
                     }
                     Stage empty(size.width, size.height);
                     const double show = millisecondsPerFrame([&] { RenderContext::renderStage(empty); }, 0.5,
