@@ -173,6 +173,7 @@ struct LimeTextRun {
     X(void*, lime_sound_load, (const char* path, int music))                                        \
     X(void, lime_sound_release, (void* sound))                                                      \
     /* plays once plus `loops` repeats from startMs at volume 0..1; null when nothing plays */      \
+    /* (without a sound device a sound plays in silence: its channel ends when the sound would) */  \
     X(void*, lime_sound_play, (void* sound, double startMs, int loops, double volume, double pan))  \
     /* 1 once the channel has played to its end or was stopped */                                   \
     X(int, lime_channel_is_complete, (void* channel))                                               \
