@@ -1,6 +1,4 @@
-// GeneratedFolder.cpp — readers for the generated files. The manifest
-// reader here is a small stand-in covering what a manifest holds (arrays,
-// records, texts and text references).
+// GeneratedFolder.cpp — readers for the generated files.
 #include "tests/tools/GeneratedFolder.h"
 
 #include <cairo.h>
@@ -15,6 +13,9 @@
 #include <memory>
 #include <stdexcept>
 
+#include "shell/manifest/ManifestEntries.h"
+#include "shell/manifest/ManifestReader.h"
+
 namespace quolm::tooltest {
 
 std::filesystem::path generatedFolder() { return QUOLM_GENERATED_DIR; }
@@ -27,87 +28,23 @@ std::vector<std::uint8_t> readBytes(const std::filesystem::path& path) {
 
 // --- manifest ------------------------------------------------------------------
 
-namespace {
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return 0;
+std::vector<ManifestRecord> parseManifest(const std::string& text) {
+    // The game's own reader and record walk, so the build's manifest is read
+    // by the rules the program reads it by.
+    ManifestReader reader(text);
+    std::vector<ManifestRecord> records;
+    ManifestEntryTargets targets;
+    targets.skip = [](const std::string&) { return false; };
+    targets.setPath = [&](const std::string& id, const std::optional<std::string>& path) {
+        records.push_back({id, path.value_or(""), ""});
+    };
+    targets.setType = [&](const std::string&, const std::optional<std::string>& name) {
+        if (!name) throw std::runtime_error("a record without a kind");
+        records.back().type = *name;
+    };
+    readManifestEntries(reader.value(), targets);
+    return records;
 }
-
-class ManifestParser {
-public:
-    explicit ManifestParser(const std::string& text) : text_(text) {}
-
-    std::vector<ManifestRecord> records() {
-        expect('a');
-        std::vector<ManifestRecord> out;
-        while (peek() != 'h') {
-            expect('o');
-            std::map<std::string, std::string> fields;
-            while (peek() != 'g') {
-                const std::string key = text();
-                fields[key] = text();
-            }
-            ++pos_;
-            out.push_back({fields["id"], fields["path"], fields["type"]});
-        }
-        ++pos_;
-        return out;
-    }
-
-private:
-    char peek() const {
-        if (pos_ >= text_.size()) throw std::runtime_error("manifest ends early");
-        return text_[pos_];
-    }
-
-    void expect(char c) {
-        if (peek() != c) throw std::runtime_error(std::string("manifest: expected '") + c + "' at " + std::to_string(pos_));
-        ++pos_;
-    }
-
-    std::size_t number() {
-        std::size_t n = 0;
-        while (pos_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_])))
-            n = n * 10 + static_cast<std::size_t>(text_[pos_++] - '0');
-        return n;
-    }
-
-    std::string text() {
-        const char token = peek();
-        ++pos_;
-        if (token == 'R') return table_.at(number());
-        if (token != 'y') throw std::runtime_error("manifest: a text was expected at " + std::to_string(pos_ - 1));
-        const std::size_t length = number();
-        expect(':');
-        if (pos_ + length > text_.size()) throw std::runtime_error("manifest: text runs past the end");
-        const std::string encoded = text_.substr(pos_, length);
-        pos_ += length;
-        std::string decoded;
-        for (std::size_t i = 0; i < encoded.size(); ++i) {
-            if (encoded[i] == '+') {
-                decoded += ' ';
-            } else if (encoded[i] == '%' && i + 2 < encoded.size()) {
-                decoded += static_cast<char>(hexDigit(encoded[i + 1]) * 16 + hexDigit(encoded[i + 2]));
-                i += 2;
-            } else {
-                decoded += encoded[i];
-            }
-        }
-        table_.push_back(decoded);
-        return decoded;
-    }
-
-    const std::string& text_;
-    std::size_t pos_ = 0;
-    std::vector<std::string> table_;
-};
-
-}  // namespace
-
-std::vector<ManifestRecord> parseManifest(const std::string& text) { return ManifestParser(text).records(); }
 
 std::vector<ManifestRecord> readManifest() {
     const std::vector<std::uint8_t> bytes = readBytes(generatedFolder() / "manifest");

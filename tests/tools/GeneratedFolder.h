@@ -19,9 +19,7 @@ struct ManifestRecord {
     std::string type;
 };
 
-// Reads the manifest's compact text form: one array of records of texts,
-// with URL-encoded texts and back-references to earlier texts. Throws on
-// anything else.
+// Reads a manifest with the program's own reader; throws on any fault.
 std::vector<ManifestRecord> parseManifest(const std::string& text);
 std::vector<ManifestRecord> readManifest();
 

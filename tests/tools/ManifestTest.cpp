@@ -47,17 +47,5 @@ TEST(GeneratedManifest, PathsStayInsideTheAssetFolders) {
     }
 }
 
-TEST(ManifestStandIn, ReadsTheFormatsExampleWithBackReferencesAndEncodedTexts) {
-    const auto records =
-        parseManifest("aoy2:idy14:img%2Fmenu.pngy4:pathR1y4:typey5:IMAGEgoR0y18:audio%2Fjump01.wavR2R5R3y5:SOUNDgh");
-    ASSERT_EQ(records.size(), 2u);
-    EXPECT_EQ(records[0].id, "img/menu.png");
-    EXPECT_EQ(records[0].path, "img/menu.png");
-    EXPECT_EQ(records[0].type, "IMAGE");
-    EXPECT_EQ(records[1].id, "audio/jump01.wav");
-    EXPECT_EQ(records[1].path, "audio/jump01.wav");
-    EXPECT_EQ(records[1].type, "SOUND");
-}
-
 }  // namespace
 }  // namespace quolm::tooltest
