@@ -35,12 +35,8 @@ std::string tempFolder(const std::string& name) {
     return path.string();
 }
 
-void writeWav(const std::string& path, int ms, int frequency) {
-    const uint32_t samples = static_cast<uint32_t>(static_cast<int64_t>(frequency) * ms / 1000);
-    std::string data;
-    for (uint32_t i = 0; i < samples; ++i) {
-        put16(data, static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 0.05))));
-    }
+// A mono 16-bit PCM WAV around the samples.
+static void writeSamples(const std::string& path, int frequency, const std::string& data) {
     std::string out = "RIFF";
     put32(out, 36 + static_cast<uint32_t>(data.size()));
     out += "WAVEfmt ";
@@ -55,6 +51,22 @@ void writeWav(const std::string& path, int ms, int frequency) {
     put32(out, static_cast<uint32_t>(data.size()));
     out += data;
     writeText(path, out);
+}
+
+void writeWav(const std::string& path, int ms, int frequency) {
+    const uint32_t samples = static_cast<uint32_t>(static_cast<int64_t>(frequency) * ms / 1000);
+    std::string data;
+    for (uint32_t i = 0; i < samples; ++i) {
+        put16(data, static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 0.05))));
+    }
+    writeSamples(path, frequency, data);
+}
+
+void writeLevelWav(const std::string& path, int ms, int16_t level) {
+    constexpr int kFrequency = 44100;
+    std::string data;
+    for (int i = 0; i < kFrequency * ms / 1000; ++i) put16(data, static_cast<uint16_t>(level));
+    writeSamples(path, kFrequency, data);
 }
 
 void writePicture(const std::string& path, int width, int height,

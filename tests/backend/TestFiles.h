@@ -14,6 +14,10 @@ std::string tempFolder(const std::string& name);
 // A 16-bit mono WAV tone lasting `ms` milliseconds.
 void writeWav(const std::string& path, int ms, int frequency = 22050);
 
+// A 16-bit mono WAV holding one level throughout, at the mixer's own rate
+// (so nothing resamples it): what is heard of it shows volumes exactly.
+void writeLevelWav(const std::string& path, int ms, int16_t level);
+
 // A picture from 0xAARRGGBB pixels, rows top down, as PNG or JPEG.
 void writePicture(const std::string& path, int width, int height,
                   const std::vector<uint32_t>& pixels, bool jpeg = false);

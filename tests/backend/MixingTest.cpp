@@ -1,0 +1,96 @@
+// What a player would hear, recorded: SDL's disk audio device writes the
+// mixed output to a file, which shows the volume a sound plays at, how many
+// times it plays, and that two sounds sound together.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <thread>
+#include <vector>
+
+#include "platform/media/Sound.h"
+#include "platform/media/SoundChannel.h"
+#include "tests/backend/LimeLibrary.h"
+#include "tests/backend/TestFiles.h"
+
+using namespace platform;
+using namespace backendtest;
+
+namespace {
+
+const std::string folder = tempFolder("mixing");
+const std::string recording = folder + "/heard.raw";
+
+const bool diskAudio = [] {
+    return setenv("SDL_AUDIODRIVER", "disk", 1) == 0 && setenv("SDL_DISKAUDIOFILE", recording.c_str(), 1) == 0;
+}();
+
+void playToTheEnd(const std::vector<std::shared_ptr<SoundChannel>>& channels) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (;;) {
+        bool playing = false;
+        for (const auto& channel : channels) {
+            channel->checkComplete();
+            playing = playing || channel->playing();
+        }
+        if (!playing || std::chrono::steady_clock::now() > end) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    // Some silence between the parts of the recording.
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+}
+
+// The loud stretches of the recording (16-bit stereo): their peaks and lengths in frames.
+struct Stretch {
+    int peak = 0;
+    int frames = 0;
+};
+
+std::vector<Stretch> stretches() {
+    std::ifstream in(recording, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<Stretch> out;
+    long first = 0, last = -1000000;
+    for (size_t i = 0; i + 3 < bytes.size(); i += 4) {
+        const long frame = static_cast<long>(i / 4);
+        const int16_t left = static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | (bytes[i + 1] << 8));
+        const int level = std::abs(static_cast<int>(left));
+        if (level <= 50) continue;
+        // A stretch ends after 20 ms of silence.
+        if (frame - last > 882) {
+            out.emplace_back();
+            first = frame;
+        }
+        last = frame;
+        out.back().peak = std::max(out.back().peak, level);
+        out.back().frames = static_cast<int>(last - first + 1);
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(Mixing, VolumesLoopsAndSoundsTogetherAreHeard) {
+    ASSERT_TRUE(diskAudio);
+    ASSERT_TRUE(loadLime());
+    writeLevelWav(folder + "/level.wav", 100, 8000);
+    Sound tone(std::make_shared<URLRequest>(folder + "/level.wav"));
+    Sound other(std::make_shared<URLRequest>(folder + "/level.wav"), nullptr, true);
+    playToTheEnd({tone.play(0, 0, std::make_shared<SoundTransform>(1.0))});
+    playToTheEnd({tone.play(0, 0, std::make_shared<SoundTransform>(0.25))});
+    playToTheEnd({tone.play(0, 2, std::make_shared<SoundTransform>(1.0))});
+    playToTheEnd({tone.play(0, 0, std::make_shared<SoundTransform>(0.5)),
+                  other.play(0, 0, std::make_shared<SoundTransform>(0.5))});
+
+    const std::vector<Stretch> heard = stretches();
+    ASSERT_EQ(heard.size(), 4u);
+    EXPECT_EQ(heard[0].peak, 8000);                // the sound's own level
+    EXPECT_EQ(heard[1].peak, 2000);                // at a quarter of the volume
+    EXPECT_NEAR(heard[0].frames, 4410, 50);        // 100 ms at 44.1 kHz
+    EXPECT_NEAR(heard[2].frames, 3 * 4410, 50);    // once plus two repeats
+    EXPECT_EQ(heard[3].peak, 8000);                // two halves, heard together
+    EXPECT_LT(heard[3].frames, 4410 + 2048);       // at the same time
+}
