@@ -1,6 +1,7 @@
 // What a player would hear, recorded: SDL's disk audio device writes the
 // mixed output to a file, which shows the volume a sound plays at, how many
-// times it plays, and that two sounds sound together.
+// times it plays, from where, on which side, and that two sounds sound
+// together.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -45,7 +46,8 @@ void playToTheEnd(const std::vector<std::shared_ptr<SoundChannel>>& channels) {
 
 // The loud stretches of the recording (16-bit stereo): their peaks and lengths in frames.
 struct Stretch {
-    int peak = 0;
+    int peak = 0;       // left channel
+    int rightPeak = 0;
     int frames = 0;
 };
 
@@ -57,8 +59,9 @@ std::vector<Stretch> stretches() {
     for (size_t i = 0; i + 3 < bytes.size(); i += 4) {
         const long frame = static_cast<long>(i / 4);
         const int16_t left = static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | (bytes[i + 1] << 8));
-        const int level = std::abs(static_cast<int>(left));
-        if (level <= 50) continue;
+        const int16_t right = static_cast<int16_t>(static_cast<uint8_t>(bytes[i + 2]) | (bytes[i + 3] << 8));
+        const int level = std::abs(static_cast<int>(left)), rightLevel = std::abs(static_cast<int>(right));
+        if (std::max(level, rightLevel) <= 50) continue;
         // A stretch ends after 20 ms of silence.
         if (frame - last > 882) {
             out.emplace_back();
@@ -66,6 +69,7 @@ std::vector<Stretch> stretches() {
         }
         last = frame;
         out.back().peak = std::max(out.back().peak, level);
+        out.back().rightPeak = std::max(out.back().rightPeak, rightLevel);
         out.back().frames = static_cast<int>(last - first + 1);
     }
     return out;
@@ -73,7 +77,7 @@ std::vector<Stretch> stretches() {
 
 }  // namespace
 
-TEST(Mixing, VolumesLoopsAndSoundsTogetherAreHeard) {
+TEST(Mixing, VolumeLoopsStartPanAndSoundsTogetherAreHeard) {
     ASSERT_TRUE(diskAudio);
     ASSERT_TRUE(loadLime());
     writeLevelWav(folder + "/level.wav", 100, 8000);
@@ -84,13 +88,19 @@ TEST(Mixing, VolumesLoopsAndSoundsTogetherAreHeard) {
     playToTheEnd({tone.play(0, 2, std::make_shared<SoundTransform>(1.0))});
     playToTheEnd({tone.play(0, 0, std::make_shared<SoundTransform>(0.5)),
                   other.play(0, 0, std::make_shared<SoundTransform>(0.5))});
+    playToTheEnd({tone.play(60, 0, std::make_shared<SoundTransform>(1.0))});
+    playToTheEnd({tone.play(0, 0, std::make_shared<SoundTransform>(1.0, -1.0))});
 
     const std::vector<Stretch> heard = stretches();
-    ASSERT_EQ(heard.size(), 4u);
+    ASSERT_EQ(heard.size(), 6u);
     EXPECT_EQ(heard[0].peak, 8000);                // the sound's own level
     EXPECT_EQ(heard[1].peak, 2000);                // at a quarter of the volume
     EXPECT_NEAR(heard[0].frames, 4410, 50);        // 100 ms at 44.1 kHz
     EXPECT_NEAR(heard[2].frames, 3 * 4410, 50);    // once plus two repeats
     EXPECT_EQ(heard[3].peak, 8000);                // two halves, heard together
     EXPECT_LT(heard[3].frames, 4410 + 2048);       // at the same time
+    EXPECT_NEAR(heard[4].frames, 1764, 50);        // from 60 ms on: the last 40 ms
+    EXPECT_EQ(heard[4].rightPeak, 8000);           // in the middle, both sides
+    EXPECT_EQ(heard[5].peak, 8000);                // panned fully left
+    EXPECT_EQ(heard[5].rightPeak, 0);
 }
