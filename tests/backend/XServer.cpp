@@ -19,6 +19,15 @@ namespace backendtest {
 
 namespace {
 
+// Windows come and go while the tests look (a program may make one and
+// replace it): asking about one that has just gone is no error here.
+int ignoreErrors(Display*, XErrorEvent*) { return 0; }
+
+Display* openDisplay() {
+    XSetErrorHandler(&ignoreErrors);
+    return XOpenDisplay(nullptr);
+}
+
 // Depth-first search of the window tree for a window named `title`.
 Window findByName(Display* display, Window window, const std::string& title) {
     char* name = nullptr;
@@ -95,13 +104,12 @@ bool startXServer() {
 
 XWindowInfo findWindow(const std::string& title, int timeoutMs) {
     XWindowInfo info;
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = openDisplay();
     if (display == nullptr) return info;
     const Window window = waitForWindow(display, title, timeoutMs);
-    if (window != 0) {
+    XWindowAttributes attributes;
+    if (window != 0 && XGetWindowAttributes(display, window, &attributes)) {
         info.found = true;
-        XWindowAttributes attributes;
-        XGetWindowAttributes(display, window, &attributes);
         info.width = attributes.width;
         info.height = attributes.height;
         // Motif hints: flags, functions, decorations; decorations 0 = none.
@@ -132,7 +140,7 @@ XWindowInfo findWindow(const std::string& title, int timeoutMs) {
 }
 
 bool closeWindow(const std::string& title) {
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = openDisplay();
     if (display == nullptr) return false;
     const Window window = waitForWindow(display, title, 5000);
     if (window != 0) {
@@ -153,7 +161,7 @@ bool closeWindow(const std::string& title) {
 std::vector<uint32_t> grabWindow(const std::string& title, int* width, int* height) {
     std::vector<uint32_t> pixels;
     *width = *height = 0;
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = openDisplay();
     if (display == nullptr) return pixels;
     const Window window = waitForWindow(display, title, 5000);
     XWindowAttributes attributes;
