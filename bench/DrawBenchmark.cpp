@@ -191,12 +191,13 @@ int main() {
                             lime::setFrameOutput(lime::FrameOutput::QueueOnly);
                             const double queued = millisecondsTimed([&] { RenderContext::renderStage(stage); }, 0.5,
                                                                     [] { SDL_RenderFlush(lime::renderer()); });
+                            // Let the renderer finish before the next measure.
+                            waitForRenderer();
                             std::printf("(a) our side, %4d objects: %8.4f ms (%.2f us per object);"
                                         " with SDL's queueing: %8.4f ms\n",
                                         count, ours, ours * 1000 / count, queued);
                         }
                         lime::setFrameOutput(lime::FrameOutput::Show);
-                        waitForRenderer();
                     }
                     Stage empty(size.width, size.height);
                     const double show = millisecondsPerFrame([&] { RenderContext::renderStage(empty); }, 0.5,
