@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -28,10 +29,20 @@ void put32(std::string& out, uint32_t v) {
 }  // namespace
 
 std::string tempFolder(const std::string& name) {
+    // Every folder made goes when the test process ends.
+    static std::vector<std::filesystem::path>* folders = [] {
+        auto* made = new std::vector<std::filesystem::path>();
+        std::atexit([] {
+            std::error_code ignored;
+            for (const auto& folder : *folders) std::filesystem::remove_all(folder, ignored);
+        });
+        return made;
+    }();
     const auto path = std::filesystem::temp_directory_path() /
                       ("quolm-backend-" + name + "-" + std::to_string(getpid()));
     std::filesystem::remove_all(path);
     std::filesystem::create_directories(path);
+    folders->push_back(path);
     return path.string();
 }
 
