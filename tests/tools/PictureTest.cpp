@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "tests/tools/BackEndLoader.h"
 #include "tests/tools/GeneratedFolder.h"
 
 namespace quolm::tooltest {
@@ -51,6 +52,11 @@ TEST(GeneratedPictures, DecodeAtTheSizesTheGameUses) {
         const Picture p = load(c.id);
         EXPECT_EQ(p.width, c.width);
         EXPECT_EQ(p.height, c.height);
+        // And as the game gets them, through the back end's own decoder.
+        int width = 0, height = 0;
+        ASSERT_TRUE(backEndPictureSize(generatedFolder() / c.id, width, height));
+        EXPECT_EQ(width, c.width);
+        EXPECT_EQ(height, c.height);
     }
 }
 

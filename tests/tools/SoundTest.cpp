@@ -10,6 +10,7 @@
 #include <map>
 
 #include "tests/tools/GameAssets.h"
+#include "tests/tools/BackEndLoader.h"
 #include "tests/tools/GeneratedFolder.h"
 
 namespace quolm::tooltest {
@@ -53,6 +54,12 @@ TEST(GeneratedSounds, AreSixteenBitPcmAt44100HzAndStayBelowFullScale) {
         const double peak = peakOf(w);
         EXPECT_LT(peak, 0.95) << "too close to clipping";
         EXPECT_GT(peak, 0.3) << "too quiet to hear at the game's volumes";
+    }
+}
+
+TEST(GeneratedSounds, LoadThroughTheBackEnd) {
+    for (const std::string& id : soundIds()) {
+        EXPECT_TRUE(backEndLoadsSound(generatedFolder() / id, false)) << id;
     }
 }
 
