@@ -1,50 +1,41 @@
 #include "tests/tools/BackEndLoader.h"
 
-#include <dlfcn.h>
-
 #include <cstdlib>
 #include <stdexcept>
 
-#include "platform/native/NativeApi.h"
+#include "platform/media/BitmapData.h"
+#include "platform/media/Sound.h"
+#include "platform/native/Native.h"
 #include "tests/tools/GeneratedFolder.h"
 
 namespace quolm::tooltest {
 
 namespace {
 
-void* library() {
-    static void* handle = [] {
+// Binds the platform to the build's lime.ndll, as the programs do.
+void bindBackEnd() {
+    static const bool bound = [] {
         // CI has no sound card: the back end plays into SDL's dummy device.
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        void* opened = dlopen((generatedFolder() / "lime.ndll").c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (opened == nullptr) throw std::runtime_error(std::string("lime.ndll: ") + dlerror());
-        return opened;
+        return platform::native::load((generatedFolder() / "lime").string());
     }();
-    return handle;
-}
-
-template <class F>
-F entry(const char* name) {
-    auto found = reinterpret_cast<F>(dlsym(library(), name));
-    if (found == nullptr) throw std::runtime_error(std::string("lime.ndll lacks ") + name);
-    return found;
+    if (!bound) throw std::runtime_error("cannot load lime.ndll from " + generatedFolder().string());
 }
 
 }  // namespace
 
 bool backEndPictureSize(const std::filesystem::path& path, int& width, int& height) {
-    void* picture = entry<lime_bitmap_load_fn>("lime_bitmap_load")(path.c_str());
-    if (picture == nullptr) return false;
-    entry<lime_bitmap_size_fn>("lime_bitmap_size")(picture, &width, &height);
-    entry<lime_bitmap_release_fn>("lime_bitmap_release")(picture);
-    return true;
+    bindBackEnd();
+    const auto picture = platform::BitmapData::load(path.string());
+    width = picture->width();
+    height = picture->height();
+    return picture->hasImage();
 }
 
 bool backEndLoadsSound(const std::filesystem::path& path, bool music) {
-    void* sound = entry<lime_sound_load_fn>("lime_sound_load")(path.c_str(), music ? 1 : 0);
-    if (sound == nullptr) return false;
-    entry<lime_sound_release_fn>("lime_sound_release")(sound);
-    return true;
+    bindBackEnd();
+    platform::Sound sound(std::make_shared<platform::URLRequest>(path.string()), nullptr, music);
+    return sound.nativeHandle() != nullptr;
 }
 
 }  // namespace quolm::tooltest
