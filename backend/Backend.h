@@ -1,7 +1,7 @@
-// Backend.h — what the files of lime.ndll share among themselves: the
-// window's renderer, pictures as the other files see them, and the draw
-// batch that every kind of drawing feeds. Nothing here crosses into the
-// platform; the platform only sees the C entries of NativeApi.h.
+// Backend.h — what the files of lime.ndll share among themselves: pictures,
+// text blocks and vector shapes as the other files see them, and the two
+// drawing paths a window can have. Nothing here crosses into the platform;
+// the platform only sees the C entries of NativeApi.h.
 #pragma once
 
 #include <SDL.h>
@@ -12,20 +12,68 @@
 // The entries are the library's only exports.
 #define LIME_EXPORT extern "C" __attribute__((visibility("default")))
 
+typedef struct _cairo_pattern cairo_pattern_t;
+
 namespace lime {
 
 // ---------------------------------------------------------------------------
 // Types
 // ---------------------------------------------------------------------------
 
-// A decoded picture. The pixels stay in memory (ARGB8888) so the texture can
-// be made again for every renderer the library opens.
+// A decoded picture. The pixels stay in memory (ARGB8888, not
+// premultiplied); each drawing path makes what it draws from them on first use.
 struct Picture {
     SDL_Surface* surface = nullptr;
-    SDL_Texture* texture = nullptr;
-    SDL_Texture* enlarged = nullptr;  // software renderer, nearest sampling: a larger copy
-    int textureGeneration = -1;       // renderer generation the textures belong to
-    bool opaque = false;              // no pixel lets the background through
+    bool opaque = false;               // no pixel lets the background through
+    SDL_Texture* texture = nullptr;    // renderer path
+    int textureGeneration = -1;        // renderer generation the texture belongs to
+    cairo_pattern_t* cairo = nullptr;  // CPU path
+};
+
+// A laid-out text field (Text.cpp).
+struct TextBlock {
+    SDL_Surface* surface = nullptr;    // the text alone, ARGB8888; null when there is none
+    double boxWidth = 0;
+    double boxHeight = 0;
+    double gutter = 0;
+    bool background = false;
+    uint32_t backgroundColor = 0;
+    SDL_Texture* texture = nullptr;    // renderer path
+    int textureGeneration = -1;
+    cairo_pattern_t* cairo = nullptr;  // CPU path
+};
+
+// A run of a shape's points: `count` points from `first`.
+struct ShapeContour {
+    int first = 0;
+    int count = 0;
+    bool closed = true;  // strokes: joins the last point back to the first
+};
+
+// One drawing item of a shape, as the platform described it.
+struct ShapeItem {
+    int kind = 0;  // LimeGfxItemKind
+    uint32_t color = 0;
+    double alpha = 1.0;
+    double thickness = 0.0;      // strokes
+    Picture* picture = nullptr;  // bitmap fills
+    double bitmapMatrix[6] = {1, 0, 0, 1, 0, 0};
+    bool repeat = false;
+    bool smooth = false;
+    std::vector<ShapeContour> contours;
+};
+
+struct RendererShape;  // Renderer.cpp: triangles
+struct CpuShape;       // CpuCanvas.cpp: Cairo paths
+
+// A vector shape: its items over one list of points in local units. What a
+// drawing path makes of it is made at its first draw there and kept until
+// the shape changes.
+struct Shape {
+    std::vector<ShapeItem> items;
+    std::vector<double> points;  // x0, y0, x1, y1, ...
+    RendererShape* renderer = nullptr;
+    CpuShape* cpu = nullptr;
 };
 
 // A 2-D affine matrix {a, b, c, d, tx, ty}.
@@ -39,41 +87,63 @@ struct Affine {
     double scale() const;
 };
 
+// One way of drawing the window's frames. The window picks one when it
+// opens and keeps it until it closes.
+struct DrawingPath {
+    const char* (*name)();
+    // Takes over the window; false when this path cannot draw it.
+    bool (*open)(SDL_Window* window);
+    void (*close)();
+    // The size of the frame in pixels.
+    void (*outputSize)(int* width, int* height);
+    // A frame: cleared to the colour, drawn bottom to top, shown by `end`.
+    void (*begin)(uint32_t color);
+    void (*shape)(Shape& shape, const Affine& m, double alpha);
+    void (*picture)(Picture& picture, const Affine& m, double alpha, bool smooth);
+    void (*text)(TextBlock& text, const Affine& m, double alpha);
+    void (*end)();
+};
+
+// The frame read back for the tests, just before it is shown.
+struct FrameCapture {
+    bool on = false;
+    std::vector<uint32_t> pixels;  // 0xAARRGGBB, rows top down
+    int width = 0;
+    int height = 0;
+};
+
 // ---------------------------------------------------------------------------
 // Functions
 // ---------------------------------------------------------------------------
 
-// The window's renderer, or null before the window exists and after it closed.
+// An SDL renderer (Renderer.cpp): OpenGL where there is graphics hardware.
+const DrawingPath& rendererPath();
+// Cairo on the CPU straight into the window's pixels (CpuCanvas.cpp).
+const DrawingPath& cpuPath();
+
+// The open window's path, null while no window is open (Drawing.cpp).
+const DrawingPath* drawingPath();
+void setDrawingPath(const DrawingPath* path);
+FrameCapture& frameCapture();
+
+// What each path made of a shape, a picture or a text, dropped when it
+// changes or goes (each path's file).
+void forgetRendererShape(Shape& shape);
+void forgetCpuShape(Shape& shape);
+void forgetRendererPicture(Picture& picture);
+void forgetCpuPicture(Picture& picture);
+void forgetRendererText(TextBlock& text);
+void forgetCpuText(TextBlock& text);
+// All of them at once (Drawing.cpp).
+void forgetPicture(Picture& picture);
+void forgetText(TextBlock& text);
+
+// The renderer path's SDL renderer and its name, for the benchmark.
 SDL_Renderer* renderer();
-// Changes every time a renderer is made: textures of older ones are stale.
-int rendererGeneration();
-// Opens and closes the renderer's side of a window (Renderer.cpp):
-// an accelerated renderer only, or SDL's software renderer.
-bool openRenderer(SDL_Window* window, bool accelerated);
-void closeRenderer();
-// The renderer's name ("opengl", "software", ...), for the benchmark.
 const char* rendererName();
 
-// The picture's texture on the current renderer for this sampling, made on
-// first use.
-SDL_Texture* pictureTexture(Picture& picture, bool smooth);
-// A texture over a surface for the current renderer, blending on.
-SDL_Texture* makeTexture(SDL_Surface* surface);
-
-// The draw batch (Renderer.cpp). Vertices pile up while the texture, its
-// sampling and the blending stay the same; a change, or the end of the
-// frame, submits them. `smooth` only matters for textured draws; `opaque`
-// draws (nothing shows through them) skip blending.
-void batchUse(SDL_Texture* texture, bool smooth, bool opaque = false);
-// Appends vertices and returns the index of the first one.
-int batchVertices(int count, SDL_Vertex** out);
-void batchIndex(int a, int b, int c);
-// A solid or textured quad given by its four corners in window pixels.
-void batchQuad(const SDL_FPoint corners[4], const SDL_FPoint texCoords[4], SDL_Color color);
-SDL_Color vertexColor(uint32_t rgb, double alpha);
-
-// How far a frame goes: shown (always, but in the benchmark), handed to
-// SDL without being drawn, or kept on our side alone.
+// How far a frame on the renderer path goes: shown (always, but in the
+// benchmark), handed to SDL without being drawn, or kept on our side alone.
 enum class FrameOutput { Show, QueueOnly, Nothing };
 void setFrameOutput(FrameOutput output);
 

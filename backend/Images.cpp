@@ -1,6 +1,6 @@
 // Images.cpp — pictures and files: PNG and JPEG decoded by SDL2_image into
-// ARGB8888 surfaces (the texture is made later, by the renderer that draws
-// it), and whole files read into memory for the platform's ByteArray.
+// ARGB8888 surfaces (what a drawing path draws from is made later, by that
+// path), and whole files read into memory for the platform's ByteArray.
 #include <SDL_image.h>
 
 #include <cstdio>
@@ -90,11 +90,7 @@ LIME_EXPORT void lime_bitmap_size(void* handle, int* width, int* height) {
 LIME_EXPORT void lime_bitmap_release(void* handle) {
     auto* picture = static_cast<Picture*>(handle);
     if (picture == nullptr) return;
-    // A texture of a renderer that has closed went with it.
-    if (picture->textureGeneration == rendererGeneration()) {
-        if (picture->texture != nullptr) SDL_DestroyTexture(picture->texture);
-        if (picture->enlarged != nullptr) SDL_DestroyTexture(picture->enlarged);
-    }
+    forgetPicture(*picture);
     SDL_FreeSurface(picture->surface);
     delete picture;
 }

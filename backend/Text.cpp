@@ -1,8 +1,8 @@
 // Text.cpp — text fields: runs of text in a bold or regular sans-serif face
 // (found through fontconfig, drawn by SDL2_ttf), measured for the platform's
-// autoSize and rendered once per change into a picture that is drawn as an
-// affine quad, over the field's background when it has one. A point is a
-// pixel: SDL2_ttf's default 72 dpi.
+// autoSize and rendered once per change into a picture that the drawing
+// path shows through the field's matrix, over the field's background when it
+// has one. A point is a pixel: SDL2_ttf's default 72 dpi.
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
@@ -25,18 +25,6 @@ namespace lime {
 // ---------------------------------------------------------------------------
 
 namespace {
-
-// A laid-out text field.
-struct TextBlock {
-    SDL_Surface* surface = nullptr;  // the text alone; null when there is none
-    SDL_Texture* texture = nullptr;
-    int textureGeneration = -1;
-    double boxWidth = 0;
-    double boxHeight = 0;
-    double gutter = 0;
-    bool background = false;
-    uint32_t backgroundColor = 0;
-};
 
 // A piece of one run on one line.
 struct Piece {
@@ -195,14 +183,6 @@ SDL_Surface* renderText(const std::vector<Piece>& parts, int lines, double size)
     return surface;
 }
 
-void freeTexture(TextBlock& block) {
-    if (block.texture != nullptr && block.textureGeneration == rendererGeneration()) {
-        SDL_DestroyTexture(block.texture);
-    }
-    block.texture = nullptr;
-    block.textureGeneration = -1;
-}
-
 }  // namespace
 
 }  // namespace lime
@@ -231,7 +211,7 @@ LIME_EXPORT void lime_text_set(void* handle, const LimeTextRun* runs, int runCou
                                uint32_t backgroundColor) {
     auto* block = static_cast<TextBlock*>(handle);
     if (block == nullptr) return;
-    freeTexture(*block);
+    forgetText(*block);
     SDL_FreeSurface(block->surface);
     int lines = 1;
     const std::vector<Piece> parts = pieces(runs, runs != nullptr ? runCount : 0, &lines);
@@ -246,39 +226,7 @@ LIME_EXPORT void lime_text_set(void* handle, const LimeTextRun* runs, int runCou
 LIME_EXPORT void lime_text_release(void* handle) {
     auto* block = static_cast<TextBlock*>(handle);
     if (block == nullptr) return;
-    freeTexture(*block);
+    forgetText(*block);
     SDL_FreeSurface(block->surface);
     delete block;
-}
-
-LIME_EXPORT void lime_render_text(void* handle, const double* matrix, double alpha) {
-    auto* block = static_cast<TextBlock*>(handle);
-    if (block == nullptr || matrix == nullptr || !(alpha > 0)) return;
-    const Affine m = Affine::from(matrix);
-    const double boxW = block->boxWidth, boxH = block->boxHeight;
-    if (block->background && boxW > 0 && boxH > 0) {
-        const SDL_Color color = vertexColor(block->backgroundColor, alpha);
-        batchUse(nullptr, false, color.a == 255);
-        const SDL_FPoint corners[4] = {{m.x(0, 0), m.y(0, 0)}, {m.x(boxW, 0), m.y(boxW, 0)},
-                                       {m.x(boxW, boxH), m.y(boxW, boxH)}, {m.x(0, boxH), m.y(0, boxH)}};
-        static const SDL_FPoint none[4] = {};
-        batchQuad(corners, none, color);
-    }
-    if (block->surface == nullptr) return;
-    if (block->textureGeneration != rendererGeneration()) {
-        block->texture = makeTexture(block->surface);
-        block->textureGeneration = rendererGeneration();
-    }
-    if (block->texture == nullptr) return;
-    // The text starts inside the gutter and is cut off at the box's edges.
-    const double w = block->surface->w, h = block->surface->h;
-    const double x0 = block->gutter, y0 = block->gutter;
-    const double x1 = std::min(x0 + w, boxW), y1 = std::min(y0 + h, boxH);
-    if (x1 <= x0 || y1 <= y0) return;
-    const float u = static_cast<float>((x1 - x0) / w), v = static_cast<float>((y1 - y0) / h);
-    batchUse(block->texture, true);
-    const SDL_FPoint corners[4] = {{m.x(x0, y0), m.y(x0, y0)}, {m.x(x1, y0), m.y(x1, y0)},
-                                   {m.x(x1, y1), m.y(x1, y1)}, {m.x(x0, y1), m.y(x0, y1)}};
-    const SDL_FPoint texCoords[4] = {{0, 0}, {u, 0}, {u, v}, {0, v}};
-    batchQuad(corners, texCoords, vertexColor(0xFFFFFF, alpha));
 }

@@ -1,11 +1,12 @@
 // Window.cpp — the window and the one loop of lime.ndll: opens the window
-// and its renderer from the platform's flags, then waits for events and
-// hands each one to the platform, followed by a POLL whose answer says how
-// long the loop may sleep. Input is turned into the platform's key codes and
-// buttons here.
+// and the path that draws it (from the platform's flags and the display),
+// then waits for events and hands each one to the platform, followed by a
+// POLL whose answer says how long the loop may sleep. Input is turned into
+// the platform's key codes and buttons here.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -57,7 +58,7 @@ struct WindowState {
 // Globals
 // ---------------------------------------------------------------------------
 
-// Multisampling asked for on the accelerated path.
+// Multisampling asked for on graphics hardware.
 constexpr int kSamples = 4;
 // The longest sleep before polling the platform anyway.
 constexpr double kLongestWaitMs = 1000.0;
@@ -77,8 +78,9 @@ double send(const LimeEvent& event) {
 }
 
 void clientSize(int* width, int* height) {
-    if (SDL_Renderer* r = renderer(); r != nullptr && SDL_GetRendererOutputSize(r, width, height) == 0) {
-        return;
+    if (const DrawingPath* path = drawingPath()) {
+        path->outputSize(width, height);
+        if (*width > 0 && *height > 0) return;
     }
     SDL_GetWindowSize(state().window, width, height);
 }
@@ -209,8 +211,7 @@ void enterFullscreen(SDL_Window* window) {
     fillScreenWithoutWindowManager(window);
 }
 
-// True when OpenGL is drawn by the CPU (Mesa's llvmpipe and its kind):
-// there multisampling costs more than the rest of the frame.
+// True when OpenGL is drawn by the CPU (Mesa's llvmpipe and its kind).
 bool openGLOnTheCpu() {
     using GetString = const unsigned char* (*)(unsigned);
     const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
@@ -223,49 +224,104 @@ bool openGLOnTheCpu() {
     return false;
 }
 
+// Whether the display has graphics hardware to draw with, asked of the X
+// server without loading any OpenGL driver: a server that offers direct
+// rendering (DRI3, DRI2, or NVIDIA's own) has it; Xvfb, VNC and their kind
+// do not. Other video drivers than X11 are taken to have it.
+bool offersDirectRendering(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+    for (const char* extension : {"DRI3", "DRI2", "NV-GLX"}) {
+        int opcode = 0, event = 0, error = 0;
+        if (XQueryExtension(info.info.x11.display, extension, &opcode, &event, &error)) return true;
+    }
+    return false;
+}
+
 SDL_Window* makeWindow(const char* title, int width, int height, Uint32 flags) {
     return SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                             flags);
 }
 
-// Opens the window and its renderer. HARDWARE tries OpenGL with
-// multisampling (not on a CPU's OpenGL), then without, then falls back to
-// the software renderer.
-bool openWindow(int width, int height, int flags, const char* title) {
+bool usePath(const DrawingPath& path) {
+    if (!path.open(state().window)) return false;
+    setDrawingPath(&path);
+    return true;
+}
+
+// An OpenGL window on the renderer path, with multisampling where the
+// hardware draws (it costs a CPU more than the rest of the frame). Unless
+// OpenGL is asked for by name, OpenGL that turns out to run on the CPU
+// gives way to the CPU path.
+bool openOpenGL(const char* title, int width, int height, Uint32 windowFlags, bool hardware, bool asked) {
     WindowState& s = state();
-    // Hidden until its renderer is settled: a window made again without
-    // multisampling must not flash up twice.
-    Uint32 windowFlags = SDL_WINDOW_HIDDEN;
-    if (flags & kBorderless) windowFlags |= SDL_WINDOW_BORDERLESS;
-    if (flags & kResizable) windowFlags |= SDL_WINDOW_RESIZABLE;
-    if (flags & kHardware) {
-        for (const int samples : {kSamples, 0}) {
-            SDL_GL_ResetAttributes();
-            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-            s.window = makeWindow(title, width, height, windowFlags | SDL_WINDOW_OPENGL);
-            if (s.window == nullptr) continue;
-            if (openRenderer(s.window, true)) {
-                if (samples == 0 || std::strcmp(rendererName(), "opengl") != 0 || !openGLOnTheCpu()) {
-                    SDL_ShowWindow(s.window);
-                    return true;
-                }
-                closeRenderer();
+    for (const int samples : {hardware ? kSamples : 0, 0}) {
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+        s.window = makeWindow(title, width, height, windowFlags | SDL_WINDOW_OPENGL);
+        if (s.window != nullptr) {
+            if (usePath(rendererPath())) {
+                if (asked || !openGLOnTheCpu()) return true;
+                rendererPath().close();
+                setDrawingPath(nullptr);
+                SDL_DestroyWindow(s.window);
+                s.window = nullptr;
+                break;
             }
             SDL_DestroyWindow(s.window);
             s.window = nullptr;
         }
-        SDL_GL_ResetAttributes();
+        if (samples == 0) break;
     }
+    SDL_GL_ResetAttributes();
+    return false;
+}
+
+// Opens the window and the path that draws it. LIME_RENDERER=cpu or
+// LIME_RENDERER=opengl chooses the path; otherwise a HARDWARE window draws
+// with OpenGL where the display has graphics hardware and on the CPU
+// elsewhere, and every other window draws on the CPU.
+bool openWindow(int width, int height, int flags, const char* title) {
+    WindowState& s = state();
+    // Hidden until its path is settled: a window made again must not flash up twice.
+    Uint32 windowFlags = SDL_WINDOW_HIDDEN;
+    if (flags & kBorderless) windowFlags |= SDL_WINDOW_BORDERLESS;
+    if (flags & kResizable) windowFlags |= SDL_WINDOW_RESIZABLE;
+    const char* asked = std::getenv("LIME_RENDERER");
+    const bool askedCpu = asked != nullptr && std::strcmp(asked, "cpu") == 0;
+    const bool askedOpenGL = asked != nullptr && std::strcmp(asked, "opengl") == 0;
+
     s.window = makeWindow(title, width, height, windowFlags);
     if (s.window == nullptr) return false;
-    if (openRenderer(s.window, false)) {
+    const bool hardware = offersDirectRendering(s.window);
+    const bool openGL = askedOpenGL || (!askedCpu && (flags & kHardware) && hardware);
+    if (openGL) {
+        SDL_DestroyWindow(s.window);
+        s.window = nullptr;
+        if (openOpenGL(title, width, height, windowFlags, hardware, askedOpenGL)) {
+            SDL_ShowWindow(s.window);
+            return true;
+        }
+        s.window = makeWindow(title, width, height, windowFlags);
+        if (s.window == nullptr) return false;
+    }
+    if (usePath(cpuPath())) {
         SDL_ShowWindow(s.window);
         return true;
     }
     SDL_DestroyWindow(s.window);
     s.window = nullptr;
     return false;
+}
+
+void closeWindow() {
+    WindowState& s = state();
+    if (const DrawingPath* path = drawingPath()) path->close();
+    setDrawingPath(nullptr);
+    SDL_DestroyWindow(s.window);
+    s.window = nullptr;
 }
 
 void runLoop() {
@@ -352,9 +408,7 @@ LIME_EXPORT void lime_create_main_frame(LimeEventHandler handler, void* userData
     if (!s.closing) runLoop();
 
     closeAudio();
-    closeRenderer();
-    SDL_DestroyWindow(s.window);
-    s.window = nullptr;
+    closeWindow();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     s.running = false;
     s.closing = false;

@@ -1,12 +1,16 @@
 // DrawBenchmark.cpp — bench_draw: what one frame of the game's kind costs.
 //
 // (a) our side alone: the platform's display-list walk and lime.ndll's
-//     transforms, vertex generation and batching, at 25, 250 and 2500
-//     objects; then the same with SDL's queueing of what it is handed,
+//     transforms, vertex generation and batching for OpenGL, at 25, 250 and
+//     2500 objects; then the same with SDL's queueing of what it is handed,
 //     still without drawing;
-// (b) the whole frame, presented, on the renderer SDL picks for HARDWARE
-//     (OpenGL) and on SDL's software renderer;
-// (c) the same frame drawn by Cairo into an image surface, the CPU peer.
+// (b) the whole frame, drawn and shown, on each of lime.ndll's paths: the
+//     CPU path (Cairo into the window's pixels) and OpenGL (on this kind of
+//     machine, Mesa's llvmpipe);
+// (c) the same frame drawn by Cairo into an image surface, bare: no window,
+//     nothing shown. The CPU path's figure is set against this one; the two
+//     are measured in turn, in short rounds, and each given as its median
+//     round, so that other work on the machine weighs on both alike.
 //
 // The back end is linked in (not loaded) so drawing can be switched off;
 // the platform binds its table to it exactly as it would to lime.ndll.
@@ -75,6 +79,40 @@ double millisecondsPerFrame(const std::function<void()>& frame, double seconds,
     return elapsed / frames;
 }
 
+// Milliseconds per frame of each function, measured in short rounds of
+// each in turn so that load on the shared machine falls on all alike: the
+// median round of each. `settle` runs before each round's clock stops.
+std::vector<double> medianRounds(const std::vector<std::function<void()>>& frames, const std::function<void()>& settle,
+                                 int rounds = 31, double roundMs = 50) {
+    std::vector<std::vector<double>> perRound(frames.size());
+    for (const auto& frame : frames) {
+        for (int i = 0; i < 3; ++i) frame();
+        settle();
+    }
+    for (int r = 0; r < rounds; ++r) {
+        for (size_t f = 0; f < frames.size(); ++f) {
+            int count = 0;
+            const auto start = Clock::now();
+            double elapsed = 0;
+            while (elapsed < roundMs || count < 3) {
+                frames[f]();
+                ++count;
+                if (count % 3 == 0) {
+                    settle();
+                    elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+                }
+            }
+            perRound[f].push_back(elapsed / count);
+        }
+    }
+    std::vector<double> medians;
+    for (auto& values : perRound) {
+        std::sort(values.begin(), values.end());
+        medians.push_back(values[values.size() / 2]);
+    }
+    return medians;
+}
+
 // Milliseconds per call of `frame` alone, `between` running off the clock
 // after each call.
 double millisecondsTimed(const std::function<void()>& frame, double seconds, const std::function<void()>& between) {
@@ -94,11 +132,20 @@ double millisecondsTimed(const std::function<void()>& frame, double seconds, con
     return total / frames;
 }
 
-// Reading one pixel back waits for everything drawn before it.
+// Reading one pixel back waits for everything OpenGL was given (the CPU
+// path is done when its frame is shown).
 void waitForRenderer() {
+    if (lime::renderer() == nullptr) return;
     uint32_t pixel = 0;
     const SDL_Rect one = {0, 0, 1, 1};
     SDL_RenderReadPixels(lime::renderer(), &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+}
+
+// The paths, as LIME_RENDERER names them.
+const std::vector<std::string> kPaths = {"cpu", "opengl"};
+
+std::string pathLabel(const std::string& path) {
+    return path == "cpu" ? "CPU path" : "OpenGL (llvmpipe here)";
 }
 
 struct Size {
@@ -113,7 +160,8 @@ double cpuSeconds() {
 
 // The real loop at 60 frames a second for three seconds, drawing the frame:
 // how evenly the frames come and how much of a core the process uses.
-void measurePacing(const std::string& background, int flags) {
+void measurePacing(const std::string& background, const std::string& path) {
+    setenv("LIME_RENDERER", path.c_str(), 1);
     std::vector<double> times;
     double cpu = 0;
     std::string renderer;
@@ -122,7 +170,7 @@ void measurePacing(const std::string& background, int flags) {
         [&] {
             Stage& stage = *Runtime::stage();
             bench::buildScene(stage, 25, background);
-            renderer = lime::rendererName();
+            renderer = path;
             stage.addEventListener(Event::ENTER_FRAME, Listener([&](Event&) {
                                        times.push_back(Runtime::now());
                                        if (times.size() == 10) cpu = cpuSeconds();
@@ -132,7 +180,7 @@ void measurePacing(const std::string& background, int flags) {
                                        }
                                    }));
         },
-        810, 520, 60.0, 0x000000, flags | Lib::BORDERLESS, "Quolm bench");
+        810, 520, 60.0, 0x000000, Lib::HARDWARE | Lib::BORDERLESS, "Quolm bench");
     std::vector<double> intervals;
     for (size_t i = 10; i < times.size(); ++i) intervals.push_back(times[i] - times[i - 1]);
     const double wall = (times.back() - times[9]) / 1000;
@@ -171,18 +219,28 @@ int main() {
 
     std::printf("bench_draw: one frame of the game's kind (background picture, arcs from a speck to twice\n"
                 "the stage's width, two discs, the score text); milliseconds per frame\n\n");
-    for (const int flags : {Lib::HARDWARE, 0}) measurePacing(bench::writeBackground(810, 530), flags);
+    for (const std::string& path : kPaths) measurePacing(bench::writeBackground(810, 530), path);
     std::printf("\n");
-    for (const Size& size : sizes) {
+    // Whole frames, 25 objects: [size][path], then Cairo's bare drawing.
+    std::vector<std::vector<double>> whole(sizes.size(), std::vector<double>(kPaths.size()));
+    std::vector<std::vector<double>> bare(sizes.size(), std::vector<double>(kPaths.size()));
+    for (size_t z = 0; z < sizes.size(); ++z) {
+        const Size& size = sizes[z];
         const std::string background = bench::writeBackground(size.width, size.height + 10);
         std::printf("== %d x %d\n", size.width, size.height);
-        for (const int flags : {Lib::HARDWARE, 0}) {
+        // Cairo's bare drawing of the same scene: no window, nothing shown.
+        Stage cairoStage(size.width, size.height);
+        cairoStage.setColor(0x000000);
+        bench::buildScene(cairoStage, 25, background);
+        bench::CairoPeer cairo(size.width, size.height + 10, background);
+        for (size_t p = 0; p < kPaths.size(); ++p) {
+            const std::string& path = kPaths[p];
+            setenv("LIME_RENDERER", path.c_str(), 1);
             Runtime::reset();
             Lib::create(
                 [&] {
                     Stage& stage = *Runtime::stage();
-                    const std::string renderer = lime::rendererName();
-                    if (flags == Lib::HARDWARE) {
+                    if (path == "opengl") {
                         for (const int count : counts) {
                             bench::buildScene(stage, count, background);
                             lime::setFrameOutput(lime::FrameOutput::Nothing);
@@ -202,26 +260,42 @@ int main() {
                     Stage empty(size.width, size.height);
                     const double show = millisecondsPerFrame([&] { RenderContext::renderStage(empty); }, 0.5,
                                                              waitForRenderer);
-                    std::printf("    clearing and showing an empty frame on %-9s:    %8.3f ms\n", renderer.c_str(), show);
+                    std::printf("    clearing and showing an empty frame, %-24s: %8.3f ms\n",
+                                pathLabel(path).c_str(), show);
                     bench::buildScene(stage, 25, background);
-                    const double ms = millisecondsPerFrame([&] { RenderContext::renderStage(stage); }, 1.0,
-                                                           waitForRenderer);
-                    std::printf("(b) whole frame on SDL's %-9s renderer,   25 objects: %8.3f ms\n",
-                                renderer.c_str(), ms);
-                    if (std::getenv("BENCH_SAVE") != nullptr) saveFrame(stage, renderer, size);
+                    // Cairo's bare drawing in turn with the path's frames.
+                    const std::vector<double> ms = medianRounds(
+                        {[&] { RenderContext::renderStage(stage); }, [&] { cairo.draw(cairoStage); }}, waitForRenderer);
+                    whole[z][p] = ms[0];
+                    bare[z][p] = ms[1];
+                    std::printf("(b) whole frame, 25 objects, %-24s:             %8.3f ms\n",
+                                pathLabel(path).c_str(), whole[z][p]);
+                    std::printf("(c) the same in Cairo's bare drawing, in turn with it:                  %8.3f ms\n",
+                                bare[z][p]);
+                    if (std::getenv("BENCH_SAVE") != nullptr) saveFrame(stage, path, size);
                     Lib::close();
                 },
-                size.width, size.height, 60.0, 0x000000, flags | Lib::BORDERLESS, "Quolm bench");
+                size.width, size.height, 60.0, 0x000000, Lib::HARDWARE | Lib::BORDERLESS, "Quolm bench");
         }
-        Stage stage(size.width, size.height);
-        stage.setColor(0x000000);
-        bench::buildScene(stage, 25, background);
-        bench::CairoPeer cairo(size.width, size.height + 10, background);
-        const double ms = millisecondsPerFrame([&] { cairo.draw(stage); }, 1.0);
-        std::printf("(c) whole frame in Cairo's image surface,        25 objects: %8.3f ms\n\n", ms);
+        unsetenv("LIME_RENDERER");
+        std::printf("\n");
         if (std::getenv("BENCH_SAVE") != nullptr) {
             cairo.save("bench-cairo-" + std::to_string(size.width) + ".png");
         }
     }
+
+    std::printf("whole frame of 25 objects, ms         ");
+    for (const Size& size : sizes) std::printf("  %4d x %-4d", size.width, size.height);
+    std::printf("\n");
+    for (size_t p = 0; p < kPaths.size(); ++p) {
+        std::printf("%-24s (drawn and shown)", pathLabel(kPaths[p]).c_str());
+        for (size_t z = 0; z < sizes.size(); ++z) std::printf("  %11.3f", whole[z][p]);
+        std::printf("\n");
+    }
+    std::printf("Cairo's bare drawing (nothing shown) ");
+    for (size_t z = 0; z < sizes.size(); ++z) std::printf("  %11.3f", bare[z][0]);
+    std::printf("\nCPU path / Cairo's bare drawing      ");
+    for (size_t z = 0; z < sizes.size(); ++z) std::printf("  %11.2f", whole[z][0] / bare[z][0]);
+    std::printf("\n(Cairo measured in turn with each path; the CPU path's rounds give the ratio)\n");
     return 0;
 }

@@ -1,9 +1,10 @@
-// Frames drawn by lime.ndll under a private X server, on both renderers the
-// window can have: OpenGL (HARDWARE) and SDL's software renderer. The
-// platform builds the display list and submits it; the tests read the
-// frame's pixels back as the window shows them.
+// Frames drawn by lime.ndll under a private X server, on both paths a
+// window can draw with: OpenGL on an SDL renderer, and Cairo on the CPU.
+// The platform builds the display list and submits it; the tests read the
+// frame's pixels back as the window shows them, and compare the two paths.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -49,6 +50,15 @@ void drawArc(Graphics& g, double inner, double outer, double start, double span,
     at(inner, start, false, g);
 }
 
+DrawnFrame drawOn(const char* path, int width, int height, const std::function<void(Stage&)>& build) {
+    setenv("LIME_RENDERER", path, 1);
+    DrawnFrame frame = drawFrames(Lib::BORDERLESS | Lib::HARDWARE, width, height, 0x000000, build);
+    unsetenv("LIME_RENDERER");
+    EXPECT_EQ(frame.width, width);
+    EXPECT_EQ(frame.height, height);
+    return frame;
+}
+
 std::shared_ptr<Sprite> filledRect(double x, double y, double w, double h, int color, double alpha = 1.0) {
     auto sprite = std::make_shared<Sprite>();
     sprite->graphics()->beginFill(color, alpha);
@@ -66,14 +76,14 @@ std::shared_ptr<BitmapData> quadrants() {
     return picture;
 }
 
-class Drawing : public testing::TestWithParam<int> {
+// The parameter: a drawing path, as LIME_RENDERER names it.
+class Drawing : public testing::TestWithParam<std::string> {
 protected:
     void SetUp() override { ASSERT_TRUE(loadLime()); }
 
     DrawnFrame draw(int width, int height, const std::function<void(Stage&)>& build) {
-        DrawnFrame frame = drawFrames(GetParam(), width, height, 0x000000, build);
-        EXPECT_EQ(frame.width, width);
-        EXPECT_EQ(frame.height, height);
+        DrawnFrame frame = drawOn(GetParam().c_str(), width, height, build);
+        EXPECT_EQ(frame.renderer, GetParam());
         return frame;
     }
 };
@@ -273,7 +283,97 @@ TEST_P(Drawing, TextFieldsShowTheirTextOverTheirBackground) {
     EXPECT_TRUE(frame.near(11, 151, 0x000000)) << "no background";
 }
 
-INSTANTIATE_TEST_SUITE_P(Renderers, Drawing, testing::Values(Lib::HARDWARE, 0),
-                         [](const testing::TestParamInfo<int>& info) {
-                             return info.param == Lib::HARDWARE ? "OpenGL" : "Software";
+INSTANTIATE_TEST_SUITE_P(Paths, Drawing, testing::Values("opengl", "cpu"),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                             return info.param == "cpu" ? "Cpu" : "OpenGL";
                          });
+
+// The game's kind of frame, drawn by both paths: they agree everywhere but
+// along edges, which the CPU path antialiases and OpenGL without
+// multisampling does not.
+TEST(BothPaths, DrawTheSameFrame) {
+    ASSERT_TRUE(loadLime());
+    const std::string folder = tempFolder("paths");
+    const std::string background = folder + "/background.png";
+    std::vector<uint32_t> gradient(320 * 250);
+    for (int y = 0; y < 250; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            gradient[static_cast<size_t>(y) * 320 + x] = 0xFF000000u | (x * 255 / 319) << 16 | (y * 200 / 249) << 8 | 0x40;
+        }
+    }
+    writePicture(background, 320, 250, gradient);
+    std::vector<uint32_t> spot(16 * 16);
+    for (int i = 0; i < 256; ++i) spot[i] = static_cast<uint32_t>(i % 16 * 16) << 24 | 0xFFFF00;
+    const std::string overlay = folder + "/overlay.png";
+    writePicture(overlay, 16, 16, spot);
+    const auto build = [&](Stage& stage) {
+        auto picture = std::make_shared<Bitmap>(BitmapData::load(background, 0));
+        picture->setWidth(320);
+        picture->setHeight(250);
+        stage.addChild(picture);
+        for (int i = 0; i < 12; ++i) {
+            auto arc = std::make_shared<Sprite>();
+            arc->graphics()->lineStyle();
+            arc->graphics()->beginFill(i % 4 == 3 ? 0x000000 : 0x0033CC);
+            drawArc(*arc->graphics(), 60, 100, 0.0, (200.0 + 13 * i) / 359.0, 25 + i);
+            arc->graphics()->endFill();
+            arc->setRotation(i * 47.0);
+            arc->setScaleX(0.05 * std::pow(1.3, i));
+            arc->setScaleY(0.05 * std::pow(1.3, i));
+            arc->setX(160);
+            arc->setY(120);
+            stage.addChildAt(arc, 1);
+        }
+        for (const auto& [color, alpha] : {std::pair{0xFF0000, 1.0}, {0xFFFFFF, 0.6}}) {
+            auto ball = std::make_shared<Sprite>();
+            ball->graphics()->beginFill(color);
+            ball->graphics()->drawCircle(0, 0, 11);
+            ball->graphics()->endFill();
+            ball->setAlpha(alpha);
+            ball->setX(160);
+            ball->setY(200);
+            stage.addChild(ball);
+        }
+        auto glow = std::make_shared<Bitmap>(BitmapData::load(overlay, 0), PixelSnapping::AUTO, true);
+        glow->setMatrix(Matrix(4, 1, -1, 4, 20, 20));
+        stage.addChild(glow);
+        auto format = std::make_shared<TextFormat>();
+        format->setBold(true);
+        format->setSize(20);
+        auto score = std::make_shared<TextField>();
+        score->setDefaultTextFormat(format);
+        score->setAutoSize(TextFieldAutoSize::LEFT);
+        score->setTextColor(0x00FFFF);
+        score->setHtmlText("<b>12345</b>");
+        score->setAlpha(0.8);
+        score->setX(230);
+        score->setY(205);
+        stage.addChild(score);
+    };
+    const DrawnFrame gl = drawOn("opengl", 320, 240, build);
+    const DrawnFrame cpu = drawOn("cpu", 320, 240, build);
+    ASSERT_EQ(gl.renderer, "opengl");
+    ASSERT_EQ(cpu.renderer, "cpu");
+    ASSERT_EQ(gl.pixels.size(), cpu.pixels.size());
+    int far = 0;
+    double total = 0;
+    for (int y = 0; y < 240; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            const uint32_t a = gl.rgb(x, y), b = cpu.rgb(x, y);
+            int worst = 0;
+            for (const int shift : {0, 8, 16}) {
+                const int d = std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+                worst = std::max(worst, d);
+                total += d;
+            }
+            // Edges may disagree much (antialiased or not); all else barely.
+            if (worst > 40) ++far;
+        }
+    }
+    const double pixels = 320.0 * 240.0;
+    EXPECT_LT(far / pixels, 0.025) << far << " pixels differ by more than 40 levels";
+    EXPECT_LT(total / (3 * pixels), 1.5) << "mean difference per channel";
+    // The frame is really drawn: the background, an arc, the ball, the text.
+    EXPECT_TRUE(cpu.near(5, 235, 0x00BA40, 8)) << cpu.describe(5, 235);
+    EXPECT_TRUE(cpu.near(160, 200, 0xFF9999, 8)) << cpu.describe(160, 200);
+}

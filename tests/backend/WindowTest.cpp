@@ -1,12 +1,14 @@
 // lime.ndll's window and loop under a private X server: the window the flags
-// ask for, input turned into the platform's codes, full screen on Alt+Enter,
-// frame pacing without a busy loop, and the end of the loop on a quit.
+// ask for, the path that draws it, input turned into the platform's codes,
+// full screen on Alt+Enter, frame pacing without a busy loop, and the end of
+// the loop on a quit.
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -68,6 +70,18 @@ void pushButton(Uint32 type, Uint8 button, int x, int y) {
     SDL_PushEvent(&e);
 }
 
+// Whether an OpenGL driver (Mesa's, with its LLVM) is mapped into this process.
+bool openGLDriverLoaded() {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        for (const char* driver : {"_dri.so", "libLLVM", "libGLX_mesa", "libgallium"}) {
+            if (line.find(driver) != std::string::npos) return true;
+        }
+    }
+    return false;
+}
+
 double cpuSeconds() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -78,8 +92,6 @@ double cpuSeconds() {
 }  // namespace
 
 TEST(Window, TheFlagsMakeABorderlessResizableWindowOfTheClientSize) {
-    std::string renderer, glRenderer;
-    int samples = -1;
     XWindowInfo seen;
     int stageWidth = 0, stageHeight = 0;
     runWindow(
@@ -94,23 +106,11 @@ TEST(Window, TheFlagsMakeABorderlessResizableWindowOfTheClientSize) {
             EXPECT_TRUE(flags & SDL_WINDOW_RESIZABLE);
             EXPECT_FALSE(flags & SDL_WINDOW_FULLSCREEN);
             EXPECT_STREQ(SDL_GetWindowTitle(window), "Quolm window test");
-            renderer = testEntries().rendererName();
-            SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
-            using GetString = const unsigned char* (*)(unsigned);
-            const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-            ASSERT_NE(getString, nullptr);
-            glRenderer = reinterpret_cast<const char*>(getString(0x1F01));
             seen = findWindow("Quolm window test", 5000);
         },
         [](int frame, Stage&) { return frame < 2; });
     EXPECT_EQ(stageWidth, 810);
     EXPECT_EQ(stageHeight, 520);
-    EXPECT_EQ(renderer, "opengl");
-    // Antialiasing on the accelerated path; OpenGL run on the CPU (Mesa's
-    // llvmpipe under Xvfb) would spend more on it than on the whole frame.
-    const bool onTheCpu = glRenderer.find("llvmpipe") != std::string::npos ||
-                          glRenderer.find("softpipe") != std::string::npos;
-    EXPECT_EQ(samples, onTheCpu ? 0 : 4) << glRenderer;
     ASSERT_TRUE(seen.found);
     EXPECT_EQ(seen.width, 810);
     EXPECT_EQ(seen.height, 520);
@@ -118,17 +118,57 @@ TEST(Window, TheFlagsMakeABorderlessResizableWindowOfTheClientSize) {
     EXPECT_TRUE(seen.resizable);
 }
 
-TEST(Window, WithoutHardwareTheSoftwareRendererDraws) {
-    std::string renderer;
-    runWindow(
-        0, 300, 200, "Quolm software test", [&](Stage&) { renderer = testEntries().rendererName(); },
-        [](int frame, Stage&) { return frame < 2; });
-    EXPECT_EQ(renderer, "software");
+TEST(Window, ThePathFollowsTheDisplayAndTheSetting) {
+    // Xvfb offers no direct rendering: no graphics hardware. The CPU cases
+    // come first, so no earlier window of this process has loaded OpenGL.
+    struct Case {
+        int flags;
+        const char* setting;  // LIME_RENDERER, or none
+        const char* path;
+    };
+    const int hardware = Lib::BORDERLESS | Lib::RESIZABLE | Lib::HARDWARE;
+    for (const Case& c : {Case{hardware, nullptr, "cpu"}, Case{Lib::BORDERLESS, nullptr, "cpu"},
+                          Case{hardware, "cpu", "cpu"}, Case{hardware, "opengl", "opengl"},
+                          Case{Lib::BORDERLESS, "opengl", "opengl"}}) {
+        if (c.setting != nullptr) {
+            setenv("LIME_RENDERER", c.setting, 1);
+        } else {
+            unsetenv("LIME_RENDERER");
+        }
+        std::string path, glRenderer;
+        int samples = -1;
+        bool driverLoaded = true;
+        runWindow(
+            c.flags, 320, 200, "Quolm path test",
+            [&](Stage&) {
+                path = testEntries().rendererName();
+                driverLoaded = openGLDriverLoaded();
+                if (path != "opengl") return;
+                SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
+                using GetString = const unsigned char* (*)(unsigned);
+                const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+                if (getString != nullptr) glRenderer = reinterpret_cast<const char*>(getString(0x1F01));
+            },
+            [](int frame, Stage&) { return frame < 2; });
+        const std::string label = std::to_string(c.flags) + " " + (c.setting != nullptr ? c.setting : "-");
+        EXPECT_EQ(path, c.path) << label;
+        if (path == "cpu") {
+            // Deciding on the CPU path loads no OpenGL driver at all.
+            EXPECT_FALSE(driverLoaded) << label;
+        } else {
+            // OpenGL run on the CPU (llvmpipe under Xvfb) gets no multisampling,
+            // which would cost more than the whole frame.
+            EXPECT_NE(glRenderer.find("llvmpipe"), std::string::npos) << glRenderer;
+            EXPECT_EQ(samples, 0) << label;
+        }
+    }
+    unsetenv("LIME_RENDERER");
 }
 
-TEST(Window, WithoutOpenGLHardwareFallsBackToTheSoftwareRenderer) {
+TEST(Window, AskedForOpenGLWithoutAnyTheCpuPathDraws) {
     // No OpenGL library can be loaded: an OpenGL window cannot be made.
     ASSERT_EQ(setenv("SDL_OPENGL_LIBRARY", "/nonexistent/libGL.so.1", 1), 0);
+    ASSERT_EQ(setenv("LIME_RENDERER", "opengl", 1), 0);
     std::string renderer;
     int frames = 0;
     runWindow(
@@ -139,7 +179,8 @@ TEST(Window, WithoutOpenGLHardwareFallsBackToTheSoftwareRenderer) {
             return frame < 3;
         });
     unsetenv("SDL_OPENGL_LIBRARY");
-    EXPECT_EQ(renderer, "software");
+    unsetenv("LIME_RENDERER");
+    EXPECT_EQ(renderer, "cpu");
     EXPECT_EQ(frames, 3);
 }
 
