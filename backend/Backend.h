@@ -7,7 +7,11 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <mutex>
+#include <string>
 #include <vector>
+
+#include "backend/Deferred.h"
 
 // The entries are the library's only exports.
 #define LIME_EXPORT extern "C" __attribute__((visibility("default")))
@@ -20,11 +24,17 @@ namespace lime {
 // Types
 // ---------------------------------------------------------------------------
 
-// A decoded picture. The pixels stay in memory (ARGB8888, not
-// premultiplied); each drawing path makes what it draws from them on first use.
-struct Picture {
-    SDL_Surface* surface = nullptr;
+// A picture. Its size comes from the file's header; the pixels, decoded
+// later (Deferred.h), stay in memory (ARGB8888), and each drawing path makes
+// what it draws from them on first use. The CPU path premultiplies them
+// where they lie: a picture with transparency shown there is not kept twice.
+struct Picture : Decodable {
+    std::string path;
+    int width = 0;
+    int height = 0;
+    SDL_Surface* surface = nullptr;    // none until decoded, or when decoding failed
     bool opaque = false;               // no pixel lets the background through
+    bool premultiplied = false;        // the colours are scaled by the opacity
     SDL_Texture* texture = nullptr;    // renderer path
     int textureGeneration = -1;        // renderer generation the texture belongs to
     cairo_pattern_t* cairo = nullptr;  // CPU path
@@ -124,6 +134,8 @@ const DrawingPath& cpuPath();
 // The open window's path, null while no window is open (Drawing.cpp).
 const DrawingPath* drawingPath();
 void setDrawingPath(const DrawingPath* path);
+// A window is open and its first frame is not out yet.
+bool firstFramePending();
 FrameCapture& frameCapture();
 
 // What each path made of a shape, a picture or a text, dropped when it
@@ -147,7 +159,19 @@ const char* rendererName();
 enum class FrameOutput { Show, QueueOnly, Nothing };
 void setFrameOutput(FrameOutput output);
 
+// Starts looking up the text faces on a thread of their own (Text.cpp).
+void findFacesSoon();
+
+// Readies a decoded picture for the CPU path (CpuCanvas.cpp), on any thread.
+void prepareCpuPicture(Picture& picture);
+
+// Opens the sound device on a thread of its own if sounds are loaded
+// (Audio.cpp); called once the window's first frame is out.
+void startAudioIfLoaded();
 // Closes the audio device when the window closes (Audio.cpp).
 void closeAudio();
+// SDL's subsystems start and stop one at a time: the sound device opens on
+// a thread of its own.
+std::mutex& sdlInitLock();
 
 }  // namespace lime

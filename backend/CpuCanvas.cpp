@@ -124,6 +124,12 @@ void appendPath(cairo_t* cr, std::vector<cairo_path_data_t>& data) {
     cairo_append_path(cr, &path);
 }
 
+uint32_t premultiply(uint32_t p) {
+    const uint32_t a = p >> 24;
+    auto scale = [a](uint32_t c) { return (c * a + 127) / 255; };
+    return a << 24 | scale((p >> 16) & 0xFF) << 16 | scale((p >> 8) & 0xFF) << 8 | scale(p & 0xFF);
+}
+
 // Premultiplied pixels of an ARGB8888 surface, as Cairo draws from them.
 cairo_surface_t* premultiplied(SDL_Surface* surface) {
     cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, surface->w, surface->h);
@@ -134,24 +140,33 @@ cairo_surface_t* premultiplied(SDL_Surface* surface) {
         const auto* in = reinterpret_cast<const uint32_t*>(static_cast<const unsigned char*>(surface->pixels) +
                                                            static_cast<size_t>(y) * surface->pitch);
         auto* row = reinterpret_cast<uint32_t*>(to + static_cast<size_t>(y) * toPitch);
-        for (int x = 0; x < surface->w; ++x) {
-            const uint32_t p = in[x], a = p >> 24;
-            auto scale = [a](uint32_t c) { return (c * a + 127) / 255; };
-            row[x] = a << 24 | scale((p >> 16) & 0xFF) << 16 | scale((p >> 8) & 0xFF) << 8 | scale(p & 0xFF);
-        }
+        for (int x = 0; x < surface->w; ++x) row[x] = premultiply(in[x]);
     }
     cairo_surface_mark_dirty(out);
     return out;
 }
 
-// A pattern over an ARGB8888 surface, made once: opaque pixels are used
-// where they lie, others are copied premultiplied.
-cairo_pattern_t* patternOf(SDL_Surface* surface, bool opaque, cairo_pattern_t*& cached) {
+// Scales a picture's colours by their opacity where they lie.
+void premultiplyInPlace(Picture& picture) {
+    SDL_Surface* surface = picture.surface;
+    for (int y = 0; y < surface->h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<unsigned char*>(surface->pixels) +
+                                                static_cast<size_t>(y) * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) row[x] = premultiply(row[x]);
+    }
+    picture.premultiplied = true;
+}
+
+// A pattern over an ARGB8888 surface, made once: opaque or premultiplied
+// pixels are used where they lie, others are copied premultiplied.
+cairo_pattern_t* patternOf(SDL_Surface* surface, bool opaque, bool premultipliedAlready, cairo_pattern_t*& cached) {
     if (cached != nullptr) return cached;
+    auto* pixels = static_cast<unsigned char*>(surface->pixels);
     cairo_surface_t* image =
-        opaque ? cairo_image_surface_create_for_data(static_cast<unsigned char*>(surface->pixels), CAIRO_FORMAT_RGB24,
-                                                     surface->w, surface->h, surface->pitch)
-               : premultiplied(surface);
+        opaque ? cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_RGB24, surface->w, surface->h, surface->pitch)
+        : premultipliedAlready
+            ? cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, surface->w, surface->h, surface->pitch)
+            : premultiplied(surface);
     if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) cached = cairo_pattern_create_for_surface(image);
     cairo_surface_destroy(image);
     if (cached != nullptr && cairo_pattern_status(cached) != CAIRO_STATUS_SUCCESS) {
@@ -159,6 +174,11 @@ cairo_pattern_t* patternOf(SDL_Surface* surface, bool opaque, cairo_pattern_t*& 
         cached = nullptr;
     }
     return cached;
+}
+
+cairo_pattern_t* picturePattern(Picture& picture) {
+    if (picture.cairo == nullptr && !picture.opaque && !picture.premultiplied) premultiplyInPlace(picture);
+    return patternOf(picture.surface, picture.opaque, picture.premultiplied, picture.cairo);
 }
 
 void dropPattern(cairo_pattern_t*& pattern) {
@@ -367,7 +387,7 @@ void drawShape(Shape& shape, const Affine& m, double alpha) {
                 Picture* picture = item.picture;
                 const cairo_matrix_t toPicture = toCairo(item.bitmapMatrix);
                 if (picture == nullptr || picture->surface == nullptr || !usable(toPicture)) break;
-                cairo_pattern_t* pattern = patternOf(picture->surface, picture->opaque, picture->cairo);
+                cairo_pattern_t* pattern = picturePattern(*picture);
                 if (pattern == nullptr) break;
                 cairo_pattern_set_matrix(pattern, &toPicture);
                 cairo_pattern_set_extend(pattern, item.repeat ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_PAD);
@@ -386,7 +406,7 @@ void drawPicture(Picture& picture, const Affine& m, double alpha, bool smooth) {
     cairo_t* cr = state().cr;
     const cairo_matrix_t world = toCairo(m);
     if (cr == nullptr || !usable(world)) return;
-    cairo_pattern_t* pattern = patternOf(picture.surface, picture.opaque, picture.cairo);
+    cairo_pattern_t* pattern = picturePattern(picture);
     if (pattern == nullptr) return;
     // An opaque picture over the whole frame (the game's background) leaves
     // nothing of the clear to see.
@@ -419,7 +439,7 @@ void drawText(TextBlock& block, const Affine& m, double alpha) {
     const double x0 = block.gutter, y0 = block.gutter;
     const double x1 = std::min(x0 + w, boxW), y1 = std::min(y0 + h, boxH);
     if (x1 <= x0 || y1 <= y0) return;
-    cairo_pattern_t* pattern = patternOf(block.surface, false, block.cairo);
+    cairo_pattern_t* pattern = patternOf(block.surface, false, false, block.cairo);
     if (pattern == nullptr) return;
     cairo_matrix_t toText;
     cairo_matrix_init_translate(&toText, -x0, -y0);
@@ -447,6 +467,10 @@ const DrawingPath& cpuPath() {
     static const DrawingPath path = {pathName, open,     close,    outputSize, begin,
                                      drawShape, drawPicture, drawText, end};
     return path;
+}
+
+void prepareCpuPicture(Picture& picture) {
+    if (picture.surface != nullptr) picturePattern(picture);
 }
 
 void forgetCpuShape(Shape& shape) {

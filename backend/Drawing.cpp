@@ -1,10 +1,14 @@
 // Drawing.cpp — the drawing entries of lime.ndll: vector shapes as the
 // platform describes them, and each frame's draws handed to the path the
-// open window draws with (an SDL renderer or the CPU). Also the test
+// open window draws with (an SDL renderer or the CPU). The draws of a
+// window's first frame are held until its end, so the pictures they show
+// are decoded side by side rather than one after the other. Also the test
 // read-back of frames.
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <thread>
+#include <vector>
 
 #include "backend/Backend.h"
 #include "backend/LimeTesting.h"
@@ -18,8 +22,20 @@ namespace lime {
 
 namespace {
 
+// A draw of the first frame, held.
+struct HeldDraw {
+    enum class Kind { Shape, Picture, Text } kind = Kind::Shape;
+    void* handle = nullptr;
+    Affine m;
+    double alpha = 1.0;
+    bool smooth = false;
+};
+
 struct DrawingState {
     const DrawingPath* path = nullptr;
+    bool shown = false;  // a frame of this window is out
+    std::vector<HeldDraw> held;
+    std::vector<Picture*> needed;  // pictures the held draws show, not decoded yet
     FrameCapture capture;
 };
 
@@ -75,6 +91,66 @@ void describe(Shape& shape, const LimeGfxData& data) {
     }
 }
 
+// The most pictures of a first frame decoded at once.
+constexpr size_t kMostAtOnce = 4;
+
+void need(Picture* picture) {
+    auto& needed = state().needed;
+    if (picture == nullptr || isDecoded(*picture)) return;
+    if (std::find(needed.begin(), needed.end(), picture) == needed.end()) needed.push_back(picture);
+}
+
+// Decodes the pictures side by side, a few at a time.
+void decodeTogether(const std::vector<Picture*>& pictures) {
+    for (size_t first = 0; first < pictures.size(); first += kMostAtOnce) {
+        const size_t last = std::min(pictures.size(), first + kMostAtOnce);
+        std::vector<std::thread> helpers;
+        for (size_t i = first + 1; i < last; ++i) helpers.emplace_back([picture = pictures[i]] { decodeNow(*picture); });
+        decodeNow(*pictures[first]);
+        for (std::thread& helper : helpers) helper.join();
+    }
+}
+
+void drawShape(const DrawingPath& path, Shape& shape, const Affine& m, double alpha) {
+    for (const ShapeItem& item : shape.items) {
+        if (item.picture != nullptr) decodeNow(*item.picture);
+    }
+    path.shape(shape, m, alpha);
+}
+
+void drawPicture(const DrawingPath& path, Picture& picture, const Affine& m, double alpha, bool smooth) {
+    decodeNow(picture);
+    if (picture.surface != nullptr) path.picture(picture, m, alpha, smooth);
+}
+
+// The first frame's draws are held; later ones go straight to the path.
+bool hold(HeldDraw draw) {
+    DrawingState& s = state();
+    if (s.shown) return false;
+    if (draw.kind == HeldDraw::Kind::Picture) need(static_cast<Picture*>(draw.handle));
+    if (draw.kind == HeldDraw::Kind::Shape) {
+        for (const ShapeItem& item : static_cast<Shape*>(draw.handle)->items) need(item.picture);
+    }
+    s.held.push_back(draw);
+    return true;
+}
+
+void drawHeld(const DrawingPath& path) {
+    DrawingState& s = state();
+    decodeTogether(s.needed);
+    for (const HeldDraw& draw : s.held) {
+        switch (draw.kind) {
+            case HeldDraw::Kind::Shape: drawShape(path, *static_cast<Shape*>(draw.handle), draw.m, draw.alpha); break;
+            case HeldDraw::Kind::Picture:
+                drawPicture(path, *static_cast<Picture*>(draw.handle), draw.m, draw.alpha, draw.smooth);
+                break;
+            case HeldDraw::Kind::Text: path.text(*static_cast<TextBlock*>(draw.handle), draw.m, draw.alpha); break;
+        }
+    }
+    s.held.clear();
+    s.needed.clear();
+}
+
 void forgetShape(Shape& shape) {
     forgetRendererShape(shape);
     forgetCpuShape(shape);
@@ -85,7 +161,15 @@ void forgetShape(Shape& shape) {
 double Affine::scale() const { return std::sqrt(std::abs(a * d - b * c)); }
 
 const DrawingPath* drawingPath() { return state().path; }
-void setDrawingPath(const DrawingPath* path) { state().path = path; }
+void setDrawingPath(const DrawingPath* path) {
+    DrawingState& s = state();
+    s.path = path;
+    s.shown = false;
+    s.held.clear();
+    s.needed.clear();
+}
+
+bool firstFramePending() { return state().path != nullptr && !state().shown; }
 FrameCapture& frameCapture() { return state().capture; }
 
 void forgetPicture(Picture& picture) {
@@ -113,25 +197,41 @@ LIME_EXPORT void lime_render_begin(uint32_t color) {
 LIME_EXPORT void lime_render_graphics(void* handle, const double* matrix, double alpha) {
     const DrawingPath* path = drawingPath();
     if (path == nullptr || handle == nullptr || matrix == nullptr || !(alpha > 0) || !finite(matrix)) return;
-    path->shape(*static_cast<Shape*>(handle), Affine::from(matrix), std::min(alpha, 1.0));
+    const Affine m = Affine::from(matrix);
+    alpha = std::min(alpha, 1.0);
+    if (hold({HeldDraw::Kind::Shape, handle, m, alpha, false})) return;
+    drawShape(*path, *static_cast<Shape*>(handle), m, alpha);
 }
 
 LIME_EXPORT void lime_render_bitmap(void* handle, const double* matrix, double alpha, int smoothing) {
     const DrawingPath* path = drawingPath();
     if (path == nullptr || handle == nullptr || matrix == nullptr || !(alpha > 0) || !finite(matrix)) return;
-    Picture& picture = *static_cast<Picture*>(handle);
-    if (picture.surface == nullptr) return;
-    path->picture(picture, Affine::from(matrix), std::min(alpha, 1.0), smoothing != 0);
+    const Affine m = Affine::from(matrix);
+    alpha = std::min(alpha, 1.0);
+    if (hold({HeldDraw::Kind::Picture, handle, m, alpha, smoothing != 0})) return;
+    drawPicture(*path, *static_cast<Picture*>(handle), m, alpha, smoothing != 0);
 }
 
 LIME_EXPORT void lime_render_text(void* handle, const double* matrix, double alpha) {
     const DrawingPath* path = drawingPath();
     if (path == nullptr || handle == nullptr || matrix == nullptr || !(alpha > 0) || !finite(matrix)) return;
-    path->text(*static_cast<TextBlock*>(handle), Affine::from(matrix), std::min(alpha, 1.0));
+    const Affine m = Affine::from(matrix);
+    alpha = std::min(alpha, 1.0);
+    if (hold({HeldDraw::Kind::Text, handle, m, alpha, false})) return;
+    path->text(*static_cast<TextBlock*>(handle), m, alpha);
 }
 
 LIME_EXPORT void lime_render_end(void) {
-    if (const DrawingPath* path = drawingPath()) path->end();
+    const DrawingPath* path = drawingPath();
+    if (path == nullptr) return;
+    if (!state().shown) drawHeld(*path);
+    path->end();
+    if (state().shown) return;
+    // The first frame is out: what it did not need may be decoded now, and
+    // the sound device may open.
+    state().shown = true;
+    allowBackgroundDecoding(true);
+    startAudioIfLoaded();
 }
 
 LIME_EXPORT void* lime_gfx_create(void) { return new (std::nothrow) Shape(); }

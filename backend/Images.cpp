@@ -1,6 +1,8 @@
-// Images.cpp — pictures and files: PNG and JPEG decoded by SDL2_image into
-// ARGB8888 surfaces (what a drawing path draws from is made later, by that
-// path), and whole files read into memory for the platform's ByteArray.
+// Images.cpp — pictures and files: PNG and JPEG pictures, loaded from their
+// headers and decoded by SDL2_image into ARGB8888 surfaces when first needed
+// (see Deferred.h; what a drawing path draws from is made from the surface
+// by that path), and whole files read into memory for the platform's
+// ByteArray.
 #include <SDL_image.h>
 
 #include <cstdio>
@@ -10,6 +12,7 @@
 #include <new>
 
 #include "backend/Backend.h"
+#include "backend/PictureHeader.h"
 #include "platform/native/NativeApi.h"
 
 namespace lime {
@@ -45,6 +48,37 @@ SDL_Surface* decode(const char* path) {
     return converted;
 }
 
+// The size the file declares; false when it is no picture of ours.
+bool declaredSize(const char* path, int* width, int* height) {
+    SDL_RWops* file = SDL_RWFromFile(path, "rb");
+    if (file == nullptr) return false;
+    const bool png = IMG_isPNG(file) != 0;
+    const bool known = (png || IMG_isJPG(file)) && readPictureHeader(file, png, width, height);
+    SDL_RWclose(file);
+    return known;
+}
+
+void decodePicture(Decodable& self) {
+    auto& picture = static_cast<Picture&>(self);
+    initImage();
+    SDL_Surface* surface = decode(picture.path.c_str());
+    // A picture that does not decode after all draws nothing.
+    if (surface == nullptr) return;
+    picture.surface = surface;
+    // Opaque pictures are drawn without blending, which is cheaper.
+    picture.opaque = true;
+    for (int y = 0; y < surface->h && picture.opaque; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            if ((row[x] >> 24) != 0xFF) {
+                picture.opaque = false;
+                break;
+            }
+        }
+    }
+    if (drawingPath() == &cpuPath()) prepareCpuPicture(picture);
+}
+
 }  // namespace
 
 }  // namespace lime
@@ -56,40 +90,27 @@ SDL_Surface* decode(const char* path) {
 using namespace lime;
 
 LIME_EXPORT void* lime_bitmap_load(const char* path) {
-    if (path == nullptr) return nullptr;
-    initImage();
-    SDL_Surface* surface = decode(path);
-    if (surface == nullptr) return nullptr;
+    int width = 0, height = 0;
+    if (path == nullptr || !declaredSize(path, &width, &height)) return nullptr;
     auto* picture = new (std::nothrow) Picture();
-    if (picture == nullptr) {
-        SDL_FreeSurface(surface);
-        return nullptr;
-    }
-    picture->surface = surface;
-    // Opaque pictures are drawn without blending, which is cheaper.
-    picture->opaque = true;
-    for (int y = 0; y < surface->h && picture->opaque; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
-        for (int x = 0; x < surface->w; ++x) {
-            if ((row[x] >> 24) != 0xFF) {
-                picture->opaque = false;
-                break;
-            }
-        }
-    }
+    if (picture == nullptr) return nullptr;
+    picture->path = path;
+    picture->width = width;
+    picture->height = height;
+    deferDecode(*picture, decodePicture);
     return picture;
 }
 
 LIME_EXPORT void lime_bitmap_size(void* handle, int* width, int* height) {
     const auto* picture = static_cast<Picture*>(handle);
-    const bool known = picture != nullptr && picture->surface != nullptr;
-    if (width != nullptr) *width = known ? picture->surface->w : 0;
-    if (height != nullptr) *height = known ? picture->surface->h : 0;
+    if (width != nullptr) *width = picture != nullptr ? picture->width : 0;
+    if (height != nullptr) *height = picture != nullptr ? picture->height : 0;
 }
 
 LIME_EXPORT void lime_bitmap_release(void* handle) {
     auto* picture = static_cast<Picture*>(handle);
     if (picture == nullptr) return;
+    forgetDecode(*picture);
     forgetPicture(*picture);
     SDL_FreeSurface(picture->surface);
     delete picture;

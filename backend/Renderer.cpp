@@ -152,6 +152,27 @@ SDL_Texture* currentTexture(SDL_Surface* surface, SDL_Texture*& texture, int& ge
     return texture;
 }
 
+// A picture's texture; one the CPU path premultiplied (a window of the
+// same process drew it before) goes back to plain colours first.
+SDL_Texture* pictureTexture(Picture& picture) {
+    if (!picture.premultiplied || picture.textureGeneration == state().generation) {
+        return currentTexture(picture.surface, picture.texture, picture.textureGeneration);
+    }
+    SDL_Surface* plain = SDL_DuplicateSurface(picture.surface);
+    if (plain == nullptr) return nullptr;
+    for (int y = 0; y < plain->h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<unsigned char*>(plain->pixels) + y * plain->pitch);
+        for (int x = 0; x < plain->w; ++x) {
+            const uint32_t p = row[x], a = p >> 24;
+            auto unscale = [a](uint32_t c) { return a == 0 ? 0 : std::min(255u, (c * 255 + a / 2) / a); };
+            row[x] = a << 24 | unscale((p >> 16) & 0xFF) << 16 | unscale((p >> 8) & 0xFF) << 8 | unscale(p & 0xFF);
+        }
+    }
+    SDL_Texture* texture = currentTexture(plain, picture.texture, picture.textureGeneration);
+    SDL_FreeSurface(plain);
+    return texture;
+}
+
 // Appends a mesh under the matrix, untextured or with its texture coordinates.
 void drawMesh(const DrawMesh& mesh, const Affine& m, SDL_Color color) {
     if (mesh.empty()) return;
@@ -291,8 +312,7 @@ void drawShape(Shape& shape, const Affine& m, double alpha) {
                 break;
             case LIME_GFX_BITMAP_FILL: {
                 if (item.picture == nullptr || item.picture->surface == nullptr || mesh.empty()) break;
-                SDL_Texture* texture = currentTexture(item.picture->surface, item.picture->texture,
-                                                      item.picture->textureGeneration);
+                SDL_Texture* texture = pictureTexture(*item.picture);
                 if (texture == nullptr) break;
                 const SDL_Color white = vertexColor(0xFFFFFF, item.alpha * alpha);
                 batchUse(texture, item.smooth, item.picture->opaque && white.a == 255);
@@ -313,7 +333,7 @@ void drawShape(Shape& shape, const Affine& m, double alpha) {
 }
 
 void drawPicture(Picture& picture, const Affine& m, double alpha, bool smooth) {
-    SDL_Texture* texture = currentTexture(picture.surface, picture.texture, picture.textureGeneration);
+    SDL_Texture* texture = pictureTexture(picture);
     if (texture == nullptr) return;
     const SDL_Color white = vertexColor(0xFFFFFF, alpha);
     batchUse(texture, smooth, picture.opaque && white.a == 255);

@@ -8,6 +8,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <sys/ipc.h>
+#include <sys/mman.h>
 #include <sys/shm.h>
 
 namespace lime {
@@ -99,6 +100,9 @@ bool makeImage(Image& image, int width, int height) {
         attached = attached && !attachFailed;
     }
     shmctl(image.segment.shmid, IPC_RMID, nullptr);
+    // The pages at once rather than a fault at a time while the first frame
+    // is drawn (a hint: older kernels draw without it).
+    if (attached) madvise(image.segment.shmaddr, static_cast<size_t>(x->bytes_per_line) * height, MADV_POPULATE_WRITE);
     if (!attached) {
         if (mapped) shmdt(image.segment.shmaddr);
         x->data = nullptr;

@@ -2,7 +2,8 @@
 // (found through fontconfig, drawn by SDL2_ttf), measured for the platform's
 // autoSize and rendered once per change into a picture that the drawing
 // path shows through the field's matrix, over the field's background when it
-// has one. A point is a pixel: SDL2_ttf's default 72 dpi.
+// has one. A point is a pixel: SDL2_ttf's default 72 dpi. Fontconfig names
+// the faces on a thread of its own while the window opens.
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
@@ -12,6 +13,7 @@
 #include <map>
 #include <new>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -36,6 +38,7 @@ struct Piece {
 
 struct TextState {
     bool initialised = false;
+    std::thread finder;  // looks the faces up while the window opens
     std::string boldPath;
     std::string regularPath;
     std::map<std::pair<bool, int>, TTF_Font*> fonts;  // (bold, pixel size)
@@ -75,17 +78,25 @@ std::string findFace(const char* pattern) {
     return path;
 }
 
+void findFaces() {
+    TextState& s = state();
+    if (!FcInit()) return;
+    s.boldPath = findFace("sans-serif:weight=bold:fontformat=TrueType");
+    s.regularPath = findFace("sans-serif:weight=regular:fontformat=TrueType");
+}
+
 void initText() {
     TextState& s = state();
     if (s.initialised) return;
     s.initialised = true;
+    if (s.finder.joinable()) {
+        s.finder.join();
+    } else {
+        findFaces();
+    }
     if (TTF_Init() != 0) {
         std::fprintf(stderr, "lime: no text: %s\n", TTF_GetError());
         return;
-    }
-    if (FcInit()) {
-        s.boldPath = findFace("sans-serif:weight=bold:fontformat=TrueType");
-        s.regularPath = findFace("sans-serif:weight=regular:fontformat=TrueType");
     }
 }
 
@@ -184,6 +195,12 @@ SDL_Surface* renderText(const std::vector<Piece>& parts, int lines, double size)
 }
 
 }  // namespace
+
+void findFacesSoon() {
+    TextState& s = state();
+    if (s.initialised || s.finder.joinable()) return;
+    s.finder = std::thread(findFaces);
+}
 
 }  // namespace lime
 

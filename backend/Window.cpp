@@ -324,6 +324,16 @@ void closeWindow() {
     s.window = nullptr;
 }
 
+bool initVideo() {
+    std::lock_guard<std::mutex> lock(sdlInitLock());
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+void quitVideo() {
+    std::lock_guard<std::mutex> lock(sdlInitLock());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 void runLoop() {
     WindowState& s = state();
     double wait = 0.0;
@@ -377,13 +387,15 @@ LIME_EXPORT void lime_create_main_frame(LimeEventHandler handler, void* userData
         s.error = "The window is open already";
         return;
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    // The window's first frame shows text: its faces are found meanwhile.
+    findFacesSoon();
+    if (!initVideo()) {
         s.error = std::string("Could not open the window: ") + SDL_GetError();
         return;
     }
     if (!openWindow(std::max(width, 1), std::max(height, 1), flags, title != nullptr ? title : "")) {
         s.error = std::string("Could not open the window: ") + SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        quitVideo();
         return;
     }
     // Full screen once the window exists: made full screen from the start, a
@@ -407,9 +419,10 @@ LIME_EXPORT void lime_create_main_frame(LimeEventHandler handler, void* userData
     send(ready);
     if (!s.closing) runLoop();
 
+    stopBackgroundDecoding();
     closeAudio();
     closeWindow();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    quitVideo();
     s.running = false;
     s.closing = false;
     s.handler = nullptr;

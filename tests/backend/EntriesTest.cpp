@@ -83,6 +83,11 @@ TEST_F(Entries, PicturesDecodeFromPngAndJpegOnly) {
     const auto whole = ByteArray::readFile(folder + "/whole.png");
     ASSERT_TRUE(whole);
     writeText(folder + "/cut.png", std::string(whole->bytes().begin(), whole->bytes().begin() + 60));
+    // Whole, but its pixel data spoilt: a picture loads from its header and
+    // is decoded when first drawn (then it shows nothing).
+    std::string spoilt(whole->bytes().begin(), whole->bytes().end());
+    for (size_t i = 60; i + 16 < spoilt.size(); i += 7) spoilt[i] = static_cast<char>(spoilt[i] ^ 0x5A);
+    writeText(folder + "/spoilt.png", spoilt);
     // A BMP is a picture SDL could read, but not one of ours.
     SDL_Surface* bmp = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_SaveBMP(bmp, (folder + "/bitmap.png").c_str());
@@ -92,7 +97,8 @@ TEST_F(Entries, PicturesDecodeFromPngAndJpegOnly) {
         int width, height;
     };
     for (const Case& c : {Case{"three.png", 3, 2}, Case{"four.jpg", 4, 5}, Case{"text.png", 0, 0},
-                          Case{"cut.png", 0, 0}, Case{"bitmap.png", 0, 0}, Case{"missing.png", 0, 0}}) {
+                          Case{"cut.png", 0, 0}, Case{"spoilt.png", 64, 64}, Case{"bitmap.png", 0, 0},
+                          Case{"missing.png", 0, 0}}) {
         const auto picture = BitmapData::load(folder + "/" + c.name, 0);
         ASSERT_TRUE(picture);
         EXPECT_EQ(picture->hasImage(), c.width > 0) << c.name;
@@ -135,6 +141,25 @@ TEST_F(Entries, AMissingOrBrokenSoundWritesTheLoadersLine) {
         auto channel = sound.play(0, 0, nullptr);
         EXPECT_FALSE(channel->playing());
         channel->stop();
+    }
+}
+
+TEST_F(Entries, ASoundLoadsExactlyWhenSDLsLoaderTakesTheWholeFile) {
+    // The load reads a WAV's chunks, not its samples; its verdict must be
+    // the one a whole read by SDL gives.
+    for (const auto& [name, bytes] : wavVariants()) {
+        const std::string path = folder + "/" + name + ".wav";
+        writeText(path, bytes);
+        SDL_AudioSpec spec;
+        Uint8* samples = nullptr;
+        Uint32 length = 0;
+        const bool sdlTakesIt = SDL_LoadWAV(path.c_str(), &spec, &samples, &length) != nullptr;
+        if (sdlTakesIt) SDL_FreeWAV(samples);
+        testing::internal::CaptureStdout();
+        Sound sound(std::make_shared<URLRequest>(path));
+        const std::string printed = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(sound.nativeHandle() != nullptr, sdlTakesIt) << name;
+        EXPECT_EQ(printed, sdlTakesIt ? "" : "Sound:100: Error: Could not load \"" + path + "\"\n") << name;
     }
 }
 

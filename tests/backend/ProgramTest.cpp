@@ -9,9 +9,11 @@
 #include <filesystem>
 #include <string>
 
+#include "shell/manifest/ManifestWriter.h"
 #include "tests/backend/ChildProgram.h"
 #include "tests/backend/TestFiles.h"
 #include "tests/backend/XServer.h"
+#include "tests/tools/GameAssets.h"
 
 using namespace backendtest;
 
@@ -76,6 +78,63 @@ TEST(Program, FromAnotherFolderTheLibraryIsFoundBesideTheProgram) {
     // Not in the working folder: found through the program's run path.
     EXPECT_NE(program.output().find("Try ./lime.ndll\n - failed"), std::string::npos) << program.output();
     EXPECT_NE(program.output().find("Loaded : lime.ndll\n"), std::string::npos) << program.output();
+}
+
+TEST(Program, ItsAssetsSayWhatTheySayInTheOrderTheGameAsksForThem) {
+    // Pictures and sounds load from their headers and decode later, some on
+    // other threads: the lines a start prints, and their order, must stay
+    // those of loads that read every file whole, one after the other.
+    ASSERT_TRUE(startXServer());
+    const std::string folder = tempFolder("lines");
+    // lime.ndll beside the manifest: the working folder stays here.
+    std::filesystem::create_symlink(LIME_LIBRARY_BASE ".ndll", folder + "/lime.ndll");
+    writePicture(folder + "/tiny.png", 4, 4, std::vector<uint32_t>(16, 0x80FF8000));
+    writePicture(folder + "/tiny.jpg", 4, 4, std::vector<uint32_t>(16, 0xFF2040C0), true);
+    const auto variants = wavVariants();
+    for (const auto& [name, bytes] : variants) writeText(folder + "/" + name + ".wav", bytes);
+    std::vector<quolm::ManifestEntry> manifest;
+    std::string expected;
+    size_t nextVariant = 0;
+    for (const quolm::tooltest::GameAsset& asset : quolm::tooltest::gameAssets()) {
+        const bool picture = asset.use == quolm::tooltest::Use::PICTURE;
+        // Two ids the manifest does not know: the registry says so.
+        if (asset.id == "img/tr.png" || asset.id == "audio/jump07.wav") {
+            expected += std::string("Assets:") + (picture ? "146" : "499") +
+                        ": [platform.Assets] There is no " + (picture ? "BitmapData" : "Sound") +
+                        " asset with an ID of \"" + asset.id + "\"\n";
+            continue;
+        }
+        if (picture) {
+            // A missing picture says nothing.
+            const std::string path = asset.id == "img/menu.png" ? "none.png"
+                                     : asset.id.ends_with(".jpg")   ? "tiny.jpg"
+                                                                    : "tiny.png";
+            manifest.push_back({asset.id, path, "IMAGE"});
+            continue;
+        }
+        std::string path = asset.id == "audio/levela.wav" ? "none.wav"
+                                                          : variants[nextVariant++ % variants.size()].first + ".wav";
+        manifest.push_back({asset.id, path, asset.use == quolm::tooltest::Use::TUNE ? "MUSIC" : "SOUND"});
+        SDL_AudioSpec spec;
+        Uint8* samples = nullptr;
+        Uint32 length = 0;
+        if (SDL_LoadWAV((folder + "/" + path).c_str(), &spec, &samples, &length) != nullptr) {
+            SDL_FreeWAV(samples);
+        } else {
+            expected += "Sound:100: Error: Could not load \"" + path + "\"\n";
+        }
+    }
+    writeText(folder + "/manifest", quolm::writeManifest(manifest));
+    // Lines of both kinds are due.
+    ASSERT_NE(expected.find("Assets:146"), std::string::npos);
+    ASSERT_NE(expected.find("Sound:100"), std::string::npos);
+    ChildProgram program(QUOLM_WINDOWED, folder, {{"SDL_AUDIODRIVER", "dummy"}});
+    ASSERT_TRUE(findWindow("Quolm", 10000).found);
+    // Long enough for the decoding left for later, and the sound device.
+    SDL_Delay(1500);
+    EXPECT_TRUE(closeWindow("Quolm"));
+    EXPECT_EQ(program.wait(10000), 0);
+    EXPECT_EQ(program.output(), expected);
 }
 
 TEST(Program, TheFullScreenProgramFillsTheScreen) {

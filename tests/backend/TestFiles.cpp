@@ -98,4 +98,111 @@ void writeText(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
+namespace {
+
+struct WavShape {
+    int format = 1;  // 1 PCM, 3 float, 0x11 IMA ADPCM, 0x55 MPEG
+    int channels = 1;
+    int rate = 22050;
+    int bits = 16;
+    int blockAlign = 0;  // 0: channels * bits / 8
+    bool formatChunk = true;
+    bool dataChunk = true;
+    std::string before;        // chunks ahead of the format chunk
+    std::string samples;
+    int64_t claimedData = -1;  // the data chunk's stated length, when not the true one
+};
+
+std::string chunk(const std::string& id, const std::string& body) {
+    std::string out = id;
+    put32(out, static_cast<uint32_t>(body.size()));
+    out += body;
+    if (body.size() % 2 == 1) out += '\0';
+    return out;
+}
+
+std::string wav(const WavShape& w) {
+    std::string body = "WAVE" + w.before;
+    if (w.formatChunk) {
+        std::string fmt;
+        const int align = w.blockAlign > 0 ? w.blockAlign : w.channels * w.bits / 8;
+        put16(fmt, static_cast<uint16_t>(w.format));
+        put16(fmt, static_cast<uint16_t>(w.channels));
+        put32(fmt, static_cast<uint32_t>(w.rate));
+        put32(fmt, static_cast<uint32_t>(w.rate * align));
+        put16(fmt, static_cast<uint16_t>(align));
+        put16(fmt, static_cast<uint16_t>(w.bits));
+        if (w.format == 0x11) put16(fmt, 0);  // no extra bytes
+        body += chunk("fmt ", fmt);
+    }
+    if (w.dataChunk) {
+        body += "data";
+        put32(body, static_cast<uint32_t>(w.claimedData >= 0 ? w.claimedData : static_cast<int64_t>(w.samples.size())));
+        body += w.samples;
+    }
+    std::string out = "RIFF";
+    put32(out, static_cast<uint32_t>(body.size()));
+    return out + body;
+}
+
+std::string tone(size_t bytes) {
+    std::string out;
+    for (size_t i = 0; i < bytes; ++i) out += static_cast<char>(static_cast<int>(60 * std::sin(i * 0.3)));
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::string>> wavVariants() {
+    std::vector<std::pair<std::string, std::string>> out;
+    const std::string samples = tone(22050 * 2 / 5);  // 200 ms of 16-bit mono
+    WavShape plain;
+    plain.samples = samples;
+    out.emplace_back("plain", wav(plain));
+    WavShape floats = plain;
+    floats.format = 3;
+    floats.channels = 2;
+    floats.bits = 32;
+    floats.samples = std::string(8000 * 8, '\0');
+    out.emplace_back("float-stereo", wav(floats));
+    WavShape bytes = plain;
+    bytes.bits = 8;
+    out.emplace_back("eight-bit", wav(bytes));
+    WavShape listed = plain;
+    listed.before = chunk("LIST", "INFOISFT" + std::string("\x05\0\0\0odd!!", 9));
+    out.emplace_back("list-first", wav(listed));
+    WavShape cut = plain;
+    cut.claimedData = static_cast<int64_t>(samples.size()) * 2;
+    out.emplace_back("data-cut-short", wav(cut));
+    WavShape odd = plain;
+    odd.samples = samples.substr(0, 1001);
+    out.emplace_back("odd-length", wav(odd));
+    WavShape empty = plain;
+    empty.samples.clear();
+    out.emplace_back("empty-data", wav(empty));
+    WavShape noData = plain;
+    noData.dataChunk = false;
+    out.emplace_back("no-data", wav(noData));
+    WavShape noFormat = plain;
+    noFormat.formatChunk = false;
+    out.emplace_back("no-format", wav(noFormat));
+    WavShape mpeg = plain;
+    mpeg.format = 0x55;
+    out.emplace_back("mpeg", wav(mpeg));
+    WavShape adpcm = plain;
+    adpcm.format = 0x11;
+    adpcm.bits = 4;
+    adpcm.blockAlign = 256;
+    adpcm.samples = std::string(1024, '\x7f');
+    out.emplace_back("adpcm-garbage", wav(adpcm));
+    WavShape silentChannels = plain;
+    silentChannels.channels = 0;
+    out.emplace_back("no-channels", wav(silentChannels));
+    WavShape noRate = plain;
+    noRate.rate = 0;
+    out.emplace_back("no-rate", wav(noRate));
+    out.emplace_back("riff-only", std::string("RIFF\x04\0\0\0WAVE", 12));
+    return out;
+}
+
 }  // namespace backendtest

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace backendtest {
@@ -23,5 +24,11 @@ void writePicture(const std::string& path, int width, int height,
                   const std::vector<uint32_t>& pixels, bool jpeg = false);
 
 void writeText(const std::string& path, const std::string& bytes);
+
+// WAV files of many shapes, good and broken (plain, float, 8-bit, with a
+// chunk before the format, cut short, without data or format, of formats
+// SDL does not decode or with samples it cannot), as {name, bytes}: for
+// checking that a sound loads exactly when SDL's loader takes the file.
+std::vector<std::pair<std::string, std::string>> wavVariants();
 
 }  // namespace backendtest
