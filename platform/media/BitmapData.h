@@ -15,9 +15,11 @@ public:
     BitmapData& operator=(const BitmapData&) = delete;
     ~BitmapData();
 
-    // A picture decoded by the back end from a PNG or JPEG file. Always
-    // returns a picture; one that could not be decoded has no image data
-    // and a size of 0 by 0. `format` is accepted for callers and unused.
+    // A picture of a PNG or JPEG file, sized from its header by the back
+    // end, which decodes the pixels when they are first drawn. Always
+    // returns a picture; one whose file cannot be read, is neither or is cut
+    // short has no image data and a size of 0 by 0. `format` is accepted for
+    // callers and unused.
     static std::shared_ptr<BitmapData> load(const std::string& path, int format = 0);
 
     int width() const { return width_; }

@@ -151,7 +151,8 @@ struct LimeTextRun {
     /* replaces a shape's geometry; the back end tessellates it once and caches the result */       \
     X(void, lime_gfx_set, (void* graphics, const LimeGfxData* data))                                \
     X(void, lime_gfx_release, (void* graphics))                                                     \
-    /* decodes a PNG or JPEG file; null when it cannot be read or decoded */                        \
+    /* a PNG or JPEG file, sized from its header and decoded when first drawn; null when it */      \
+    /* cannot be read, is neither or is cut short (one whose pixels then fail draws nothing) */      \
     X(void*, lime_bitmap_load, (const char* path))                                                  \
     X(void, lime_bitmap_size, (void* bitmap, int* width, int* height))                              \
     X(void, lime_bitmap_release, (void* bitmap))                                                    \
