@@ -20,7 +20,10 @@ public:
         : bitmapData_(std::move(bitmapData)), pixelSnapping_(pixelSnapping), smoothing_(smoothing) {}
 
     const std::shared_ptr<BitmapData>& bitmapData() const { return bitmapData_; }
-    void setBitmapData(std::shared_ptr<BitmapData> data) { bitmapData_ = std::move(data); }
+    void setBitmapData(std::shared_ptr<BitmapData> data) {
+        bitmapData_ = std::move(data);
+        contentChanged();
+    }
     PixelSnapping pixelSnapping() const { return pixelSnapping_; }
     void setPixelSnapping(PixelSnapping snapping) { pixelSnapping_ = snapping; }
     bool smoothing() const { return smoothing_; }

@@ -43,6 +43,7 @@ void DisplayObject::setScaleX(double scale) {
     scaleX_ = scale;
     matrix_.a = scale * std::cos(rotation_);
     matrix_.b = scale * std::sin(rotation_);
+    transformChanged();
 }
 
 void DisplayObject::setScaleY(double scale) {
@@ -50,6 +51,7 @@ void DisplayObject::setScaleY(double scale) {
     scaleY_ = scale;
     matrix_.c = -scale * std::sin(rotation_);
     matrix_.d = scale * std::cos(rotation_);
+    transformChanged();
 }
 
 void DisplayObject::setRotation(double degrees) {
@@ -60,24 +62,50 @@ void DisplayObject::setRotation(double degrees) {
     matrix_.b = scaleX_ * sinR;
     matrix_.c = -scaleY_ * sinR;
     matrix_.d = scaleY_ * cosR;
+    transformChanged();
 }
 
 void DisplayObject::setMatrix(const Matrix& matrix) {
     matrix_ = matrix;
     cacheValid_ = false;
+    transformChanged();
 }
 
-double DisplayObject::width() const { return contentBounds(matrix_).width(); }
+void DisplayObject::transformChanged() {
+    bounds_.reset();
+    // A container's box holds this object under its matrix.
+    if (parent_ != nullptr) parent_->contentChanged();
+}
 
-double DisplayObject::height() const { return contentBounds(matrix_).height(); }
+void DisplayObject::contentChanged() const {
+    for (const DisplayObject* at = this; at != nullptr; at = at->parent_) {
+        at->bounds_.reset();
+        at->localBounds_.reset();
+    }
+}
+
+const Bounds& DisplayObject::localBounds() const {
+    if (!localBounds_) localBounds_ = contentBounds(Matrix());
+    return *localBounds_;
+}
+
+double DisplayObject::width() const {
+    if (!bounds_) bounds_ = contentBounds(matrix_);
+    return bounds_->width();
+}
+
+double DisplayObject::height() const {
+    if (!bounds_) bounds_ = contentBounds(matrix_);
+    return bounds_->height();
+}
 
 void DisplayObject::setWidth(double width) {
-    const double local = contentBounds(Matrix()).width();
+    const double local = localBounds().width();
     if (local != 0.0) setScaleX(width / local);
 }
 
 void DisplayObject::setHeight(double height) {
-    const double local = contentBounds(Matrix()).height();
+    const double local = localBounds().height();
     if (local != 0.0) setScaleY(height / local);
 }
 

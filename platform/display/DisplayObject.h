@@ -4,9 +4,12 @@
 // cached, so a value that was set reads back exactly; setting the scale keeps
 // the rotation and the position, setting the matrix replaces all three.
 // Opacity is stored as given, also outside 0..1; it is clamped only when drawn.
+// The box around the drawn content is kept once measured, until the
+// object's transform or what it (or anything in it) draws changes.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/events/EventDispatcher.h"
@@ -42,9 +45,15 @@ public:
     void setName(std::string name) { name_ = std::move(name); }
 
     double x() const { return matrix_.tx; }
-    void setX(double x) { matrix_.tx = x; }
+    void setX(double x) {
+        matrix_.tx = x;
+        transformChanged();
+    }
     double y() const { return matrix_.ty; }
-    void setY(double y) { matrix_.ty = y; }
+    void setY(double y) {
+        matrix_.ty = y;
+        transformChanged();
+    }
 
     // The length of the transformed x and y axes: the scale factor of a
     // uniformly scaled object, whatever its rotation.
@@ -96,11 +105,17 @@ public:
 protected:
     // The box around this object's own content after `toTarget`.
     virtual Bounds ownBounds(const Matrix& toTarget) const;
+    // What this object draws changed (its own content or a child's): the
+    // boxes kept for it and for its containers are out of date.
+    void contentChanged() const;
 
 private:
     friend class DisplayObjectContainer;
 
     void cacheScaleAndRotation() const;
+    void transformChanged();
+    // contentBounds in the object's own units, kept.
+    const Bounds& localBounds() const;
 
     std::string name_;
     Matrix matrix_;
@@ -110,6 +125,10 @@ private:
     mutable double rotation_ = 0.0;  // radians
     double alpha_ = 1.0;
     bool visible_ = true;
+    // The box after this object's own matrix (width, height) and in its own
+    // units (setWidth, setHeight); none until measured.
+    mutable std::optional<Bounds> bounds_;
+    mutable std::optional<Bounds> localBounds_;
     DisplayObjectContainer* parent_ = nullptr;
     std::shared_ptr<LoaderInfo> loaderInfo_;
 };

@@ -59,6 +59,7 @@ void DisplayObjectContainer::insert(ChildPtr child, int index) {
     if (DisplayObjectContainer* old = child->parent_) old->removeChild(child);
     children_.insert(children_.begin() + index, child);
     child->parent_ = this;
+    contentChanged();
     const DisplayObject* root = this;
     while (root->parent() != nullptr) root = root->parent();
     if (dynamic_cast<const Stage*>(root) != nullptr) announceAddedToStage(child);
@@ -77,6 +78,7 @@ DisplayObjectContainer::ChildPtr DisplayObjectContainer::removeChildAt(int index
     ChildPtr child = children_[index];
     children_.erase(children_.begin() + index);
     child->parent_ = nullptr;
+    contentChanged();
     return child;
 }
 

@@ -14,6 +14,7 @@ void Graphics::record(GraphicsCommand command) {
     commands_.push_back(std::move(command));
     ++version_;
     geometry_.reset();
+    if (onChange_) onChange_();
 }
 
 void Graphics::lineStyle(std::optional<double> thickness, int color, double alpha,
@@ -63,6 +64,7 @@ void Graphics::clear() {
     commands_.clear();
     ++version_;
     geometry_.reset();
+    if (onChange_) onChange_();
 }
 
 const GraphicsGeometry& Graphics::geometry() const {

@@ -6,6 +6,7 @@
 // next call changes it. Fills use the nonzero winding rule.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -67,6 +68,9 @@ public:
 
     // Bumped by every change; the renderer re-sends geometry when it moves.
     unsigned version() const { return version_; }
+    // Called after every change: the sprite that shows the drawing keeps
+    // boxes around it.
+    void setChangeListener(std::function<void()> listener) { onChange_ = std::move(listener); }
     // The back end's shape handle, kept by the renderer.
     void* nativeHandle() const { return nativeHandle_; }
     void setNativeHandle(void* handle, unsigned version) const {
@@ -80,6 +84,7 @@ private:
 
     std::vector<GraphicsCommand> commands_;
     unsigned version_ = 1;
+    std::function<void()> onChange_;
     mutable std::optional<GraphicsGeometry> geometry_;
     mutable void* nativeHandle_ = nullptr;
     mutable unsigned nativeVersion_ = 0;

@@ -10,7 +10,8 @@ namespace platform {
 
 class Sprite : public DisplayObjectContainer {
 public:
-    Sprite() : graphics_(std::make_shared<Graphics>()) {}
+    Sprite();
+    ~Sprite() override;
 
     const std::shared_ptr<Graphics>& graphics() const { return graphics_; }
 

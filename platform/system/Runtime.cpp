@@ -51,9 +51,12 @@ double untilNextPoll() {
 
 void checkChannels() {
     auto& channels = runtimeState().channels;
-    // Copy: a completion handler may start new sounds.
-    const auto watched = channels;
-    for (const auto& channel : watched) channel->checkComplete();
+    // A completion handler may start new sounds: those wait for the next poll.
+    const size_t watched = channels.size();
+    for (size_t i = 0; i < watched; ++i) {
+        const auto channel = channels[i];
+        channel->checkComplete();
+    }
     channels.erase(std::remove_if(channels.begin(), channels.end(),
                                   [](const auto& channel) { return !channel->playing(); }),
                    channels.end());
@@ -187,15 +190,21 @@ double Runtime::nextFrameTime() { return runtimeState().nextFrame; }
 std::shared_ptr<Stage> Runtime::stage() { return runtimeState().stage; }
 
 void Runtime::broadcastFrame() {
-    auto stage = runtimeState().stage;
+    RuntimeState& state = runtimeState();
+    auto stage = state.stage;
     if (!stage) return;
-    std::vector<std::shared_ptr<DisplayObject>> objects;
+    // The list of the frame's objects is kept from frame to frame (emptied
+    // after use), so a frame allocates none.
+    std::vector<std::shared_ptr<DisplayObject>>& objects = state.frameObjects;
+    objects.clear();
     collectPostOrder(stage, objects);
     for (const auto& object : objects) {
         if (!object->hasEventListener(Event::ENTER_FRAME)) continue;
         Event event(Event::ENTER_FRAME);
         object->dispatchEvent(event);
     }
+    // Objects taken off the stage during the frame go when nothing else holds them.
+    objects.clear();
 }
 
 void Runtime::render() {

@@ -8,6 +8,7 @@
 
 namespace platform {
 
+class DisplayObject;
 class MovieClip;
 class SoundChannel;
 class Stage;
@@ -23,6 +24,8 @@ struct RuntimeState {
     int exitCode = 0;
     bool primaryDown = false;
     std::vector<std::shared_ptr<SoundChannel>> channels;
+    // The objects of the frame being broadcast (kept to save the allocation).
+    std::vector<std::shared_ptr<DisplayObject>> frameObjects;
     std::vector<std::string> args;
 };
 

@@ -84,6 +84,7 @@ void TextField::setTextColor(int color) {
 
 void TextField::layout() {
     nativeDirty_ = true;
+    contentChanged();
     if (autoSize_ == TextFieldAutoSize::NONE) return;
     double width = 0.0, height = 0.0;
     const auto runs = nativeRuns(runs_, color_);

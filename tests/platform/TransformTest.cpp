@@ -2,8 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
+#include "platform/display/Bitmap.h"
 #include "platform/display/Sprite.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/media/BitmapData.h"
+#include "platform/text/TextField.h"
 
 using namespace platform;
 
@@ -15,6 +20,12 @@ std::shared_ptr<Sprite> rectangle(double width, double height) {
     sprite->graphics()->drawRect(0, 0, width, height);
     sprite->graphics()->endFill();
     return sprite;
+}
+
+void drawBar(Sprite& sprite, double width) {
+    sprite.graphics()->beginFill(0x00FF00);
+    sprite.graphics()->drawRect(0, 0, width, 1);
+    sprite.graphics()->endFill();
 }
 
 Matrix turned(double degrees, double factor) {
@@ -75,6 +86,66 @@ TEST(DisplayObject, WidthCountsChildrenAndGrowsWithTheScale) {
     EXPECT_EQ(parent->width(), 40);
     parent->setScaleX(2);
     EXPECT_EQ(parent->width(), 80);
+}
+
+TEST(DisplayObject, AKeptBoxFollowsEveryChangeOfTransformDrawingOrChildren) {
+    // Each step reads the size first, so a box kept from before the change
+    // would show.
+    auto parent = rectangle(10, 10);
+    auto child = rectangle(10, 10);
+    parent->addChild(child);
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        double parentWidth, childWidth;
+    };
+    const Step steps[] = {
+        {"as built", [] {}, 10, 10},
+        {"child moved", [&] { child->setX(30); }, 40, 10},
+        {"child scaled", [&] { child->setScaleX(2); }, 50, 20},
+        {"child turned", [&] { child->setRotation(90); }, 30, 10},
+        {"child's matrix set", [&] { child->transform().setMatrix(Matrix(1, 0, 0, 1, 5, 0)); }, 15, 10},
+        {"child drawn on", [&] { drawBar(*child, 25); }, 30, 25},
+        {"child cleared", [&] { child->graphics()->clear(); }, 10, 0},
+        {"parent moved", [&] { parent->setX(100); }, 10, 0},
+        {"parent scaled", [&] { parent->setScaleX(3); }, 30, 0},
+        {"parent's width set", [&] { parent->setWidth(60); }, 60, 0},
+        {"parent drawn on", [&] { drawBar(*parent, 40); }, 240, 0},
+        {"child removed and redrawn", [&] {
+             parent->removeChild(child);
+             drawBar(*child, 7);
+         }, 240, 7},
+        {"child back, far out", [&] {
+             child->setX(80);
+             parent->addChild(child);
+         }, 87 * 6, 7},
+    };
+    for (const Step& step : steps) {
+        (void)parent->width();
+        (void)child->width();
+        step.change();
+        EXPECT_NEAR(parent->width(), step.parentWidth, 1e-9) << step.what;
+        EXPECT_NEAR(child->width(), step.childWidth, 1e-9) << step.what;
+    }
+}
+
+TEST(DisplayObject, AKeptBoxFollowsABitmapsPictureAndATextsText) {
+    auto picture = std::make_shared<Bitmap>();
+    EXPECT_EQ(picture->width(), 0);
+    picture->setBitmapData(std::make_shared<BitmapData>(64, 32));
+    EXPECT_EQ(picture->width(), 64);
+    HeadlessBackend::bind();
+    auto text = std::make_shared<TextField>();
+    text->setAutoSize(TextFieldAutoSize::LEFT);
+    text->setText("12");
+    const double two = text->width();
+    text->setText("12345");
+    EXPECT_GT(text->width(), two);
+    auto holder = std::make_shared<Sprite>();
+    holder->addChild(text);
+    const double held = holder->width();
+    text->setText("1");
+    EXPECT_LT(holder->width(), held);
 }
 
 TEST(DisplayObject, SettingWidthAndHeightStretchesTheObject) {
