@@ -48,7 +48,9 @@ void Main::drawArc(std::shared_ptr<platform::Sprite> sprite, double centerX, dou
 
 void Main::rotateCenter(std::shared_ptr<platform::DisplayObject> object, double degrees,
                         double factor) {
-    m = std::make_shared<platform::Matrix>(object->transform().matrix());
+    // One matrix serves every turn, frame after frame.
+    if (!m) m = std::make_shared<platform::Matrix>();
+    *m = object->transform().matrix();
     m->tx = m->tx - center->x;
     m->ty = m->ty - center->y;
     m->rotate(degrees * (Math::PI / 180));
