@@ -40,11 +40,16 @@ void dispatchOnStage(Event& event) {
     if (auto stage = runtimeState().stage) stage->dispatchEvent(event);
 }
 
+double frameInterval() {
+    const double rate = runtimeState().frameRate;
+    return 1000.0 / (rate > 0 ? rate : 60.0);
+}
+
 double untilNextPoll() {
     const RuntimeState& state = runtimeState();
     const double now = Runtime::now();
     double next = Timer::nextDue();
-    if (state.stage) next = std::min(next, state.nextFrame);
+    if (state.stage) next = std::min(next, Runtime::nextFrameTime());
     if (next == std::numeric_limits<double>::infinity()) return 100.0;
     return std::max(0.0, next - now);
 }
@@ -67,11 +72,14 @@ double poll() {
     const double now = Runtime::now();
     Runtime::guard([now] { Timer::fireDue(now); });
     Runtime::guard(checkChannels);
-    if (state.stage && !state.closeRequested && now >= state.nextFrame) {
+    if (state.stage && !state.closeRequested && now >= Runtime::nextFrameTime()) {
         Runtime::guard(Runtime::broadcastFrame);
         if (!state.closeRequested) Runtime::guard(Runtime::render);
-        // Missed frames are dropped, not caught up.
-        const double interval = 1000.0 / (state.frameRate > 0 ? state.frameRate : 60.0);
+        state.lastFrame = now;
+        // Frames keep to a grid of whole intervals, so the rate does not
+        // drift; missed frames are dropped, not caught up, and the grid
+        // starts again from this one.
+        const double interval = frameInterval();
         state.nextFrame += interval;
         if (state.nextFrame <= now) state.nextFrame = now + interval;
     }
@@ -185,7 +193,12 @@ double Runtime::now() {
         .count();
 }
 
-double Runtime::nextFrameTime() { return runtimeState().nextFrame; }
+double Runtime::nextFrameTime() {
+    // A frame that came late is followed by the next on the grid, but never
+    // sooner than half an interval after it: no two frames in a burst.
+    const RuntimeState& state = runtimeState();
+    return std::max(state.nextFrame, state.lastFrame + frameInterval() / 2);
+}
 
 std::shared_ptr<Stage> Runtime::stage() { return runtimeState().stage; }
 

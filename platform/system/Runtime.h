@@ -34,7 +34,9 @@ public:
 
     // Milliseconds on the back end's clock (a steady clock without one).
     static double now();
-    // When the next frame is due, on that clock.
+    // When the next frame is due, on that clock: the next time on a grid of
+    // whole intervals, but not sooner than half an interval after the last
+    // frame.
     static double nextFrameTime();
 
     static std::shared_ptr<Stage> stage();

@@ -19,7 +19,8 @@ struct RuntimeState {
     std::function<void()> onLoaded;
     double frameRate = 60.0;
     int color = 0xFFFFFF;
-    double nextFrame = 0.0;
+    double nextFrame = 0.0;  // on the grid of whole intervals
+    double lastFrame = -1e300;
     bool closeRequested = false;
     int exitCode = 0;
     bool primaryDown = false;

@@ -1,6 +1,7 @@
 // The frame broadcast, the frame clock, input routing and timers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/events/MouseEvent.h"
 #include "platform/headless/HeadlessApp.h"
 #include "platform/system/Lib.h"
+#include "platform/system/Runtime.h"
 #include "platform/system/System.h"
 #include "platform/utils/Timer.h"
 
@@ -76,6 +78,42 @@ TEST(FrameClock, MissedFramesAreDroppedNotCaughtUp) {
     EXPECT_EQ(frames, 4);
     app.advance(1000.0 / 60);
     EXPECT_EQ(frames, 5);
+}
+
+TEST(FrameClock, ALateFrameIsFollowedOnTheGridButNeverInABurst) {
+    HeadlessApp app;
+    app.start();
+    std::vector<double> times;
+    app.stage()->addEventListener(Event::ENTER_FRAME,
+                                  Listener([&](Event&) { times.push_back(HeadlessBackend::time); }));
+    const double interval = 1000.0 / 60;
+    app.frame();
+    const double grid = times.back();
+    // 12 ms late: the next frame is due on the grid 4.7 ms later, but comes
+    // only half an interval after the late one; the one after is on the grid again.
+    app.advance(interval + 12);
+    app.advance(5);
+    EXPECT_EQ(times.size(), 2u);
+    app.frame();
+    app.frame();
+    ASSERT_EQ(times.size(), 4u);
+    EXPECT_NEAR(times[1], grid + interval + 12, 1e-9);
+    EXPECT_NEAR(times[2], times[1] + interval / 2, 1e-9);
+    EXPECT_NEAR(times[3], grid + 3 * interval, 1e-9);
+}
+
+TEST(FrameClock, LateWakeUpsNeitherSlowNorHurryTheRate) {
+    HeadlessApp app;
+    app.start();
+    int frames = 0;
+    app.stage()->addEventListener(Event::ENTER_FRAME, Listener([&](Event&) { ++frames; }));
+    // The loop wakes up to 6 ms after each frame is due, in a fixed pattern.
+    const double start = HeadlessBackend::time;
+    for (int i = 0; HeadlessBackend::time < start + 10000; ++i) {
+        HeadlessBackend::time = std::max(HeadlessBackend::time, Runtime::nextFrameTime()) + (i * 7 % 13) * 0.5;
+        app.advance(0);
+    }
+    EXPECT_NEAR(frames, 600, 1);
 }
 
 TEST(Input, KeysReachTheStageWithLowerCaseLettersRaised) {
