@@ -1,8 +1,8 @@
-// MixerLibrary.cpp — finds SDL2_mixer and its functions at run time.
-#define LIME_MIXER_NO_NAMES
+// MixerLibrary.cpp — SDL2_mixer's functions, found at run time.
+#define LIME_LATE_NO_NAMES
 #include "backend/MixerLibrary.h"
 
-#include <dlfcn.h>
+#include "backend/LateLibrary.h"
 
 namespace lime {
 
@@ -13,23 +13,17 @@ MixerLibrary& table() {
     return *library;
 }
 
-bool bind() {
-    void* library = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) return false;
-    MixerLibrary& t = table();
-    bool complete = true;
-#define LIME_MIXER_BIND(name)                                                   \
-    t.name = reinterpret_cast<decltype(&::name)>(dlsym(library, #name));        \
-    complete = complete && t.name != nullptr;
-    LIME_MIXER_FUNCTIONS(LIME_MIXER_BIND)
-#undef LIME_MIXER_BIND
-    return complete;
-}
-
 }  // namespace
 
 bool loadMixer() {
-    static const bool loaded = bind();
+    static const bool loaded = [] {
+#define LIME_LATE_NAME(name) #name,
+        static const char* const names[] = {LIME_MIXER_FUNCTIONS(LIME_LATE_NAME)};
+#undef LIME_LATE_NAME
+        constexpr int count = sizeof names / sizeof names[0];
+        static_assert(sizeof(MixerLibrary) == count * sizeof(void*));
+        return bindLate("libSDL2_mixer-2.0.so.0", names, reinterpret_cast<void**>(&table()), count);
+    }();
     return loaded;
 }
 

@@ -1,33 +1,30 @@
-// MixerLibrary.h — SDL2_mixer, loaded when the sound device first opens
-// rather than with lime.ndll: start-up waits neither for it nor for the
-// dozens of codec libraries it brings along. Audio.cpp calls the Mix_*
-// functions as usual; after this header their names lead to the functions
-// found in the loaded library.
+// MixerLibrary.h — SDL2_mixer, loaded late (see LateLibrary.h) when the
+// sound device first opens. Audio.cpp calls the Mix_* functions as usual.
 #pragma once
 
 #include <SDL_mixer.h>
-
-namespace lime {
 
 #define LIME_MIXER_FUNCTIONS(X)                                                                   \
     X(Mix_OpenAudio) X(Mix_QuerySpec) X(Mix_AllocateChannels) X(Mix_CloseAudio)                 \
     X(Mix_QuickLoad_RAW) X(Mix_FreeChunk) X(Mix_GroupAvailable) X(Mix_Volume) X(Mix_SetPanning) \
     X(Mix_PlayChannel) X(Mix_Playing) X(Mix_HaltChannel)
 
+namespace lime {
+
 struct MixerLibrary {
-#define LIME_MIXER_FIELD(name) decltype(&::name) name = nullptr;
-    LIME_MIXER_FUNCTIONS(LIME_MIXER_FIELD)
-#undef LIME_MIXER_FIELD
+#define LIME_LATE_FIELD(name) decltype(&::name) name = nullptr;
+    LIME_MIXER_FUNCTIONS(LIME_LATE_FIELD)
+#undef LIME_LATE_FIELD
 };
 
-// Loads the library once; false when it or one of its functions is missing.
-// Call it before any Mix_* function, on any thread.
+// Loads the library once; false when it cannot. Call it before any Mix_*
+// function, on any thread.
 bool loadMixer();
 const MixerLibrary& mixer();
 
 }  // namespace lime
 
-#ifndef LIME_MIXER_NO_NAMES
+#ifndef LIME_LATE_NO_NAMES
 #define Mix_OpenAudio (::lime::mixer().Mix_OpenAudio)
 #define Mix_QuerySpec (::lime::mixer().Mix_QuerySpec)
 #define Mix_AllocateChannels (::lime::mixer().Mix_AllocateChannels)

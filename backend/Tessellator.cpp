@@ -5,7 +5,7 @@
 // their union comes out without overlaps.
 #include "backend/Tessellator.h"
 
-#include <GL/glu.h>
+#include "backend/GluLibrary.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,9 +67,12 @@ void GLAPIENTRY onEdgeFlag(GLboolean, void*) {}
 void GLAPIENTRY onBegin(GLenum, void*) {}
 void GLAPIENTRY onEnd(void*) {}
 
+// None when GLU cannot be loaded.
 GLUtesselator* tessellator() {
-    static GLUtesselator* tess = [] {
+    static GLUtesselator* tess = []() -> GLUtesselator* {
+        if (!loadGlu()) return nullptr;
         GLUtesselator* t = gluNewTess();
+        if (t == nullptr) return nullptr;
         gluTessProperty(t, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_NONZERO);
         gluTessProperty(t, GLU_TESS_BOUNDARY_ONLY, GL_FALSE);
         gluTessNormal(t, 0.0, 0.0, 1.0);
@@ -104,6 +107,10 @@ void runTessellator(Mesh& mesh, const std::vector<std::pair<int, int>>& ranges) 
     }
     TessTarget target{&mesh, false};
     GLUtesselator* tess = tessellator();
+    if (tess == nullptr) {
+        mesh.indices.clear();
+        return;
+    }
     gluTessBeginPolygon(tess, &target);
     for (const auto& [first, count] : ranges) {
         gluTessBeginContour(tess);
