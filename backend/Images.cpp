@@ -3,7 +3,6 @@
 // (see Deferred.h; what a drawing path draws from is made from the surface
 // by that path), and whole files read into memory for the platform's
 // ByteArray.
-#include <SDL_image.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include <new>
 
 #include "backend/Backend.h"
+#include "backend/ImageLibrary.h"
 #include "backend/PictureHeader.h"
 #include "platform/native/NativeApi.h"
 
@@ -23,12 +23,13 @@ namespace lime {
 
 namespace {
 
-void initImage() {
+bool initImage() {
     static const bool done = [] {
+        if (!loadImageLibrary()) return false;
         IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
         return true;
     }();
-    (void)done;
+    return done;
 }
 
 // Only PNG and JPEG are pictures here, whatever else SDL2_image could read.
@@ -52,15 +53,15 @@ SDL_Surface* decode(const char* path) {
 bool declaredSize(const char* path, int* width, int* height) {
     SDL_RWops* file = SDL_RWFromFile(path, "rb");
     if (file == nullptr) return false;
-    const bool png = IMG_isPNG(file) != 0;
-    const bool known = (png || IMG_isJPG(file)) && readPictureHeader(file, png, width, height);
+    const bool known = readPictureHeader(file, width, height);
     SDL_RWclose(file);
     return known;
 }
 
 void decodePicture(Decodable& self) {
     auto& picture = static_cast<Picture&>(self);
-    initImage();
+    // Without SDL2_image nothing decodes: the picture draws nothing.
+    if (!initImage()) return;
     SDL_Surface* surface = decode(picture.path.c_str());
     // A picture that does not decode after all draws nothing.
     if (surface == nullptr) return;
@@ -98,6 +99,8 @@ LIME_EXPORT void* lime_bitmap_load(const char* path) {
     picture->width = width;
     picture->height = height;
     deferDecode(*picture, decodePicture);
+    // Decoding will need SDL2_image soon.
+    loadImageLibrarySoon();
     return picture;
 }
 

@@ -75,9 +75,18 @@ bool jpegSize(SDL_RWops* file, int* width, int* height) {
 
 }  // namespace
 
-bool readPictureHeader(SDL_RWops* file, bool png, int* width, int* height) {
+bool readPictureHeader(SDL_RWops* file, int* width, int* height) {
     const Sint64 start = SDL_RWtell(file);
-    const bool known = png ? pngSize(file, width, height) : jpegSize(file, width, height);
+    unsigned char signature[8];
+    bool known = false;
+    if (SDL_RWread(file, signature, 1, sizeof signature) == sizeof signature) {
+        SDL_RWseek(file, start, RW_SEEK_SET);
+        if (std::memcmp(signature, "\x89PNG\r\n\x1A\n", 8) == 0) {
+            known = pngSize(file, width, height);
+        } else if (signature[0] == 0xFF && signature[1] == 0xD8 && signature[2] == 0xFF) {
+            known = jpegSize(file, width, height);
+        }
+    }
     SDL_RWseek(file, start, RW_SEEK_SET);
     return known;
 }

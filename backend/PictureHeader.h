@@ -10,6 +10,6 @@ namespace lime {
 
 // False when the file is neither a PNG nor a JPEG, declares no size or is
 // cut short. Leaves the file's position where it found it.
-bool readPictureHeader(SDL_RWops* file, bool png, int* width, int* height);
+bool readPictureHeader(SDL_RWops* file, int* width, int* height);
 
 }  // namespace lime
