@@ -107,6 +107,24 @@ TEST(BallTrajectory, FirstFallBouncesTwiceThenRests) {
     EXPECT_EQ(game->jumpCount, 0);
 }
 
+// The ball lands only once its bottom has passed the stage's lower edge;
+// touching it exactly is not enough.
+TEST(BallTrajectory, TouchingTheBottomEdgeExactlyIsNoLanding) {
+    GameRun run(810, 520, gametest::fullCatalogue());
+    auto game = run.game();
+    game->gravity = 2.0;  // a step of exactly t * t
+    game->timer = 0;
+    game->initialPos = 520 - 54 - 9;
+    run.app().frame(3);
+    ASSERT_EQ(game->ball->y() + game->ball->height(), 520.0);
+    EXPECT_EQ(game->timer, 3.0);
+    EXPECT_TRUE(effects(run).empty());
+    run.app().frame();
+    EXPECT_EQ(game->finalPos, 473.0);
+    EXPECT_EQ(game->timer, 0.0);
+    EXPECT_EQ(effects(run).size(), 1u);
+}
+
 TEST(BallTrajectory, ASwappedHandlerFirstRunsInTheNextFrame) {
     GameRun run;
     auto game = run.game();
