@@ -62,16 +62,20 @@ protected:
         return e2etest::overlayShown(screen, picture("menu.png"), kScoreBox) > 0.85;
     }
 
-    // Where the run's translucent blue score begins, the leftmost seen in
-    // looks over `ms`: over a blue arc the text cannot be seen, and the
-    // arcs that hide it in one look have moved on in another.
-    int scoreLeft(int ms) {
+    // Where the run's translucent blue score begins in one look; over a
+    // blue arc the text cannot be seen.
+    int scoreLeft(const Screen& screen) {
+        return e2etest::translucentTextLeft(screen, picture("bgt.jpg"), 0x0000FF, 0.35,
+                                            Area{250, 465, 805, 514});
+    }
+
+    // The leftmost of the looks over `ms`: the arcs that hide the text in
+    // one look have moved on in another.
+    int scoreLeftOver(int ms) {
         int left = 810;
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
         while (std::chrono::steady_clock::now() < end) {
-            const Screen screen = Screen::grab(kTitle);
-            left = std::min(left, e2etest::translucentTextLeft(screen, picture("bgt.jpg"), 0x0000FF, 0.35,
-                                                               Area{250, 465, 805, 514}));
+            left = std::min(left, scoreLeft(Screen::grab(kTitle)));
             sleepMs(60);
         }
         return left;
@@ -84,27 +88,36 @@ protected:
 TEST_F(EndToEnd, APlayerGoesThroughEveryScreenOfTheGame) {
     backendtest::ChildProgram program(QUOLM_WINDOWED, folder_, {{"SDL_AUDIODRIVER", "dummy"}});
     ASSERT_TRUE(backendtest::findWindow(kTitle, 10000).found);
-    sleepMs(800);
 
-    // The first run behind the help picture: the blue tunnel runs.
-    Screen screen = Screen::grab(kTitle);
+    // The first run behind the help picture: the blue tunnel runs. Much of
+    // it lies under the picture's translucent panel.
+    Screen screen;
+    ASSERT_TRUE(waitFor(
+        [&](const Screen& s) {
+            return e2etest::overlayShown(s, picture("help.png")) > 0.95 &&
+                   e2etest::colourShare(s, 0x0000FF, kWhole) > 0.02;
+        },
+        20000, &screen));
     screen.save("e2e-1-help.png");
-    EXPECT_GT(e2etest::overlayShown(screen, picture("help.png")), 0.95);
-    // Much of the tunnel lies under the picture's translucent panel.
-    EXPECT_GT(e2etest::colourShare(screen, 0x0000FF, kWhole), 0.02);
     EXPECT_FALSE(menuShown(screen));
-    const int scoreBefore = scoreLeft(2500);
+    const int scoreBefore = scoreLeftOver(2500);
     EXPECT_LT(scoreBefore, 700);  // " Score: 0 Level 0/6 " already stands there
 
     // Space: the help picture goes and the score counts. From frame 10 to
     // 99 it has two digits, and the text, kept to the right edge, has grown
     // to the left. The run cannot end before the jump has come down.
     ASSERT_TRUE(e2etest::pressKey(kTitle, XK_space));
-    sleepMs(250);
-    screen = Screen::grab(kTitle);
+    ASSERT_TRUE(waitFor(
+        [&](const Screen& s) { return e2etest::overlayShown(s, picture("help.png")) < 0.5; }, 5000,
+        &screen));
     screen.save("e2e-2-play.png");
-    EXPECT_LT(e2etest::overlayShown(screen, picture("help.png")), 0.5);
-    const int scoreAfter = scoreLeft(1200);
+    int scoreAfter = 810;
+    EXPECT_TRUE(waitFor(
+        [&](const Screen& s) {
+            scoreAfter = std::min(scoreAfter, scoreLeft(s));
+            return scoreAfter < scoreBefore - 8 || menuShown(s);
+        },
+        5000, &screen));
     EXPECT_LT(scoreAfter, scoreBefore - 8) << "before " << scoreBefore;
 
     // Left alone, the ball fades over the gaps and the run ends in the menu
@@ -119,7 +132,8 @@ TEST_F(EndToEnd, APlayerGoesThroughEveryScreenOfTheGame) {
     // The sixth tile: level 6, red arcs over its own background, behind the
     // overlay of runs started from the menu.
     ASSERT_TRUE(e2etest::clickAt(kTitle, 600, 300));
-    sleepMs(700);
+    ASSERT_TRUE(waitFor([&](const Screen& s) { return !menuShown(s); }, 10000, &screen));
+    sleepMs(300);
     screen = Screen::grab(kTitle);
     screen.save("e2e-4-level6.png");
     EXPECT_FALSE(menuShown(screen));
@@ -138,7 +152,8 @@ TEST_F(EndToEnd, APlayerGoesThroughEveryScreenOfTheGame) {
     // Space on the menu: level 1, green arcs.
     sleepMs(300);
     ASSERT_TRUE(e2etest::pressKey(kTitle, XK_space));
-    sleepMs(700);
+    ASSERT_TRUE(waitFor([&](const Screen& s) { return !menuShown(s); }, 10000, &screen));
+    sleepMs(300);
     screen = Screen::grab(kTitle);
     screen.save("e2e-5-level1.png");
     EXPECT_FALSE(menuShown(screen));

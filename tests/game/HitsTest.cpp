@@ -18,6 +18,9 @@ constexpr int kSpace = 32;
 // or turns, no new object is due, and the objects a test lays under the
 // probe stay where they are put.
 class HitRig {
+    // First, so that the game below goes before the headless program does.
+    GameRun run_;
+
 public:
     HitRig() : run_(810, 520, gametest::fullCatalogue(), /*scripted=*/true) {
         game = run_.scripted();
@@ -82,7 +85,6 @@ public:
     std::shared_ptr<platform::Stage> stage;
 
 private:
-    GameRun run_;
     std::shared_ptr<platform::Sprite> keeper_;
     size_t plays_ = 0;
     std::string folder_;

@@ -2,7 +2,8 @@
 // runs, game overs and menus, with keys, clicks and the odd window resize.
 // Every frame it checks what must hold however long the game goes on.
 //
-// 100,000 frames by default. For a longer one:
+// 100,000 frames by default (10,000 in the sanitizer build, where every
+// step is some forty times slower). For a longer one:
 //   QUOLM_LONG_GAME_FRAMES=1000000 build/tests/game_tests --gtest_filter='LongGame.*'
 #include <cstdlib>
 #include <random>
@@ -15,11 +16,17 @@ namespace {
 using gametest::GameRun;
 using platform::HeadlessBackend;
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kDefaultFrames = 10000;
+#else
+constexpr int kDefaultFrames = 100000;
+#endif
+
 int framesToPlay() {
     const char* text = std::getenv("QUOLM_LONG_GAME_FRAMES");
-    if (text == nullptr) return 100000;
+    if (text == nullptr) return kDefaultFrames;
     const long frames = std::strtol(text, nullptr, 10);
-    return frames > 0 ? static_cast<int>(frames) : 100000;
+    return frames > 0 ? static_cast<int>(frames) : kDefaultFrames;
 }
 
 class Player {

@@ -231,7 +231,7 @@ TEST(MenuKeys, SpaceStartsLevelOneWhereverThePointerIs) {
     EXPECT_EQ(game->levelLock, 1);
 }
 
-TEST(MenuKeys, OtherKeysDoNothingEscAndQQuit) {
+TEST(MenuKeys, OtherKeysDoNothing) {
     GameRun run(810, 520, gametest::fullCatalogue());
     auto game = run.game();
     reachMenu(run);
@@ -242,14 +242,23 @@ TEST(MenuKeys, OtherKeysDoNothingEscAndQQuit) {
         ASSERT_FALSE(HeadlessBackend::closed) << code;
     }
     EXPECT_FALSE(game->arrowKeyLeft || game->arrowKeyRight || game->arrowKeyDown);
-    for (int code : {27, 81, 113}) {
-        GameRun again(810, 520, gametest::fullCatalogue());
-        reachMenu(again);
-        again.app().keyDown(code);
-        EXPECT_TRUE(HeadlessBackend::closed) << code;
-        EXPECT_EQ(platform::Runtime::exitCode(), 0) << code;
-    }
 }
+
+class MenuQuitKeys : public testing::TestWithParam<int> {};
+
+TEST_P(MenuQuitKeys, EndTheProgramWithStatusZero) {
+    GameRun run(810, 520, gametest::fullCatalogue());
+    reachMenu(run);
+    run.app().keyDown(GetParam());
+    EXPECT_TRUE(HeadlessBackend::closed);
+    EXPECT_EQ(platform::Runtime::exitCode(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, MenuQuitKeys, testing::Values(27, 81, 113),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return info.param == 27 ? std::string("Esc")
+                                                     : "Q" + std::to_string(info.param);
+                         });
 
 TEST(MenuKeys, OnlyTheFirstPressLeavesTheMenu) {
     GameRun run(810, 520, gametest::fullCatalogue());
