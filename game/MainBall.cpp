@@ -7,6 +7,7 @@
 // never moves twice in a frame.
 #include <cmath>
 
+#include "game/KeyCodes.h"
 #include "game/Main.h"
 #include "platform/display/Stage.h"
 #include "platform/events/Listener.h"
@@ -17,20 +18,7 @@ namespace quolm {
 using platform::Event;
 using platform::KeyboardEvent;
 using platform::Listener;
-
-namespace {
-
-constexpr int kEscape = 27;
-constexpr int kSpace = 32;
-constexpr int kLeft = 37;
-constexpr int kRight = 39;
-constexpr int kDown = 40;
-constexpr int kA = 65;
-constexpr int kD = 68;
-constexpr int kQ = 81;
-constexpr int kS = 83;
-
-}  // namespace
+using namespace keys;
 
 void Main::moveBallDown(Event&) {
     timer = timer + 1;
@@ -45,6 +33,14 @@ void Main::moveBallDown(Event&) {
     // A fall shorter than a tenth of the ball ends in rest, silently.
     if (ball->height() * 0.1 > finalPos - initialPos) {
         ball->removeEventListener(Event::ENTER_FRAME, Listener{this, &Main::moveBallUp});
+        // A jump always falls far enough to bounce, unless the window has
+        // shrunk under the ball: then every fall starts below the floor and
+        // ends in rest. The jump ends here as a bounce would end it, or the
+        // hit tests would never come back and the run could never end.
+        if (jumping) {
+            jumping = false;
+            jumpCount = 0;
+        }
         return;
     }
 
