@@ -52,7 +52,7 @@ TEST(GeneratedPictures, DecodeAtTheSizesTheGameUses) {
         const Picture p = load(c.id);
         EXPECT_EQ(p.width, c.width);
         EXPECT_EQ(p.height, c.height);
-X
+        // And as the game gets them from the back end, which sizes them from their headers.
         int width = 0, height = 0;
         ASSERT_TRUE(backEndPictureSize(generatedFolder() / c.id, width, height));
         EXPECT_EQ(width, c.width);
