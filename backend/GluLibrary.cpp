@@ -6,27 +6,12 @@
 
 namespace lime {
 
-namespace {
-
-GluLibrary& table() {
-    static GluLibrary* library = new GluLibrary();
-    return *library;
-}
-
-}  // namespace
-
 bool loadGlu() {
-    static const bool loaded = [] {
-#define LIME_LATE_NAME(name) #name,
-        static const char* const names[] = {LIME_GLU_FUNCTIONS(LIME_LATE_NAME)};
-#undef LIME_LATE_NAME
-        constexpr int count = sizeof names / sizeof names[0];
-        static_assert(sizeof(GluLibrary) == count * sizeof(void*));
-        return bindLate("libGLU.so.1", names, reinterpret_cast<void**>(&table()), count);
-    }();
+    static const char* const names[] = {LIME_GLU_FUNCTIONS(LIME_LATE_NAME)};
+    static const bool loaded = bindLate("libGLU.so.1", names, lateTable<GluLibrary>());
     return loaded;
 }
 
-const GluLibrary& glu() { return table(); }
+const GluLibrary& glu() { return lateTable<GluLibrary>(); }
 
 }  // namespace lime

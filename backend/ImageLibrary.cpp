@@ -8,28 +8,13 @@
 
 namespace lime {
 
-namespace {
-
-ImageLibrary& table() {
-    static ImageLibrary* library = new ImageLibrary();
-    return *library;
-}
-
-}  // namespace
-
 bool loadImageLibrary() {
-    static const bool loaded = [] {
-#define LIME_LATE_NAME(name) #name,
-        static const char* const names[] = {LIME_IMAGE_FUNCTIONS(LIME_LATE_NAME)};
-#undef LIME_LATE_NAME
-        constexpr int count = sizeof names / sizeof names[0];
-        static_assert(sizeof(ImageLibrary) == count * sizeof(void*));
-        return bindLate("libSDL2_image-2.0.so.0", names, reinterpret_cast<void**>(&table()), count);
-    }();
+    static const char* const names[] = {LIME_IMAGE_FUNCTIONS(LIME_LATE_NAME)};
+    static const bool loaded = bindLate("libSDL2_image-2.0.so.0", names, lateTable<ImageLibrary>());
     return loaded;
 }
 
-const ImageLibrary& imageLibrary() { return table(); }
+const ImageLibrary& imageLibrary() { return lateTable<ImageLibrary>(); }
 
 void loadImageLibrarySoon() {
     // The thread only loads: it ends within milliseconds and touches nothing else.
