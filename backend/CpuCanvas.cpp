@@ -1,5 +1,5 @@
 // CpuCanvas.cpp — the CPU path: Cairo draws each frame straight into the
-// pixels X shows the window from (two images shared with the X server, see
+// pixels X shows the window from (images shared with the X server, see
 // ShmFrames; elsewhere SDL's window surface), antialiased. Fills are filled
 // from their contours by the nonzero rule, strokes stroked with round joins
 // and caps, pictures and texts painted through their matrices. It is the
