@@ -159,6 +159,10 @@ const char* rendererName();
 enum class FrameOutput { Show, QueueOnly, Nothing };
 void setFrameOutput(FrameOutput output);
 
+// Tells D-Bus there is no session bus where none can be found or started,
+// before SDL's video looks for one (SessionBus.cpp).
+void spareHopelessBusLookup();
+
 // Starts looking up the text faces on a thread of their own (Text.cpp).
 void findFacesSoon();
 

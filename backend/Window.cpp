@@ -389,6 +389,7 @@ LIME_EXPORT void lime_create_main_frame(LimeEventHandler handler, void* userData
     }
     // The window's first frame shows text: its faces are found meanwhile.
     findFacesSoon();
+    spareHopelessBusLookup();
     if (!initVideo()) {
         s.error = std::string("Could not open the window: ") + SDL_GetError();
         return;
