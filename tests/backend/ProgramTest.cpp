@@ -42,6 +42,19 @@ TEST(Program, WithoutTheLibraryItSaysNullFunctionPointerAndExits255) {
     EXPECT_EQ(program.output(), "Error : Null Function Pointer\n");
 }
 
+TEST(Program, EachProgramHandsItsOwnWindowFlagsToTheBackEnd) {
+    // A stand-in lime.ndll in the working folder is found before the real
+    // one beside the program; it prints the request and opens no window.
+    const std::string expected = "package \"Strandik\" \"Quolm\" \"org.strandik.quolm\" \"1.0.0\"\n";
+    for (const auto& [program, flags] : {std::pair{QUOLM_WINDOWED, 14}, std::pair{QUOLM_FULLSCREEN, 15}}) {
+        ChildProgram child(program, LIME_PROBE_DIR, {});
+        EXPECT_EQ(child.wait(10000), 255) << program;
+        EXPECT_EQ(child.output(), expected + "window 810x520 flags " + std::to_string(flags) +
+                                      " \"Quolm\"\nError : the probe opens no window\n")
+            << program;
+    }
+}
+
 TEST(Program, WithoutADisplayItSaysSoAndExits255) {
     ChildProgram program(QUOLM_WINDOWED, folderOf(QUOLM_WINDOWED),
                          {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", "x11"},
