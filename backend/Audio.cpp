@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "backend/Backend.h"
+#include "backend/RegularFile.h"
 #include "platform/native/NativeApi.h"
 
 extern "C" double lime_time_ms(void);
@@ -94,7 +95,7 @@ bool openAudio() {
 
 // Only WAV files are sounds here, device or not.
 bool isWav(const char* path) {
-    std::FILE* file = std::fopen(path, "rb");
+    std::FILE* file = openRegularFileStream(path);
     if (file == nullptr) return false;
     char header[12] = {};
     const bool ok = std::fread(header, 1, sizeof header, file) == sizeof header &&

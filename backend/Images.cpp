@@ -10,6 +10,7 @@
 #include <new>
 
 #include "backend/Backend.h"
+#include "backend/RegularFile.h"
 #include "platform/native/NativeApi.h"
 
 namespace lime {
@@ -30,7 +31,7 @@ void initImage() {
 
 // Only PNG and JPEG are pictures here, whatever else SDL2_image could read.
 SDL_Surface* decode(const char* path) {
-    SDL_RWops* file = SDL_RWFromFile(path, "rb");
+    SDL_RWops* file = openRegularFileRW(path);
     if (file == nullptr) return nullptr;
     SDL_Surface* surface = nullptr;
     if (IMG_isPNG(file)) {
@@ -101,9 +102,9 @@ LIME_EXPORT void lime_bitmap_release(void* handle) {
 
 LIME_EXPORT int lime_file_read(const char* path, unsigned char** data, int* length) {
     if (path == nullptr || data == nullptr || length == nullptr) return 0;
-    std::FILE* file = std::fopen(path, "rb");
+    std::FILE* file = openRegularFileStream(path);
     if (file == nullptr) return 0;
-    // Read to the end rather than trust a size: pipes and /proc files have none.
+    // Read to the end rather than trust a size: /proc files say 0.
     size_t size = 0, capacity = 4096;
     auto* buffer = static_cast<unsigned char*>(std::malloc(capacity));
     bool ok = buffer != nullptr;
