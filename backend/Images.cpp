@@ -10,6 +10,7 @@
 #include <new>
 
 #include "backend/Backend.h"
+#include "backend/PictureSize.h"
 #include "backend/RegularFile.h"
 #include "platform/native/NativeApi.h"
 
@@ -29,15 +30,18 @@ void initImage() {
     (void)done;
 }
 
-// Only PNG and JPEG are pictures here, whatever else SDL2_image could read.
+// Only PNG and JPEG are pictures here, whatever else SDL2_image could read,
+// and only of a size that their header shows to be within the limits.
 SDL_Surface* decode(const char* path) {
     SDL_RWops* file = openRegularFileRW(path);
     if (file == nullptr) return nullptr;
     SDL_Surface* surface = nullptr;
-    if (IMG_isPNG(file)) {
-        surface = IMG_LoadPNG_RW(file);
-    } else if (IMG_isJPG(file)) {
-        surface = IMG_LoadJPG_RW(file);
+    if (pictureFits(file)) {
+        if (IMG_isPNG(file)) {
+            surface = IMG_LoadPNG_RW(file);
+        } else if (IMG_isJPG(file)) {
+            surface = IMG_LoadJPG_RW(file);
+        }
     }
     SDL_RWclose(file);
     if (surface == nullptr) return nullptr;
