@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "backend/Backend.h"
-#include "backend/RegularFile.h"
+#include "backend/WavBytes.h"
 #include "platform/native/NativeApi.h"
 
 extern "C" double lime_time_ms(void);
@@ -93,17 +93,6 @@ bool openAudio() {
     return s.open;
 }
 
-// Only WAV files are sounds here, device or not.
-bool isWav(const char* path) {
-    std::FILE* file = openRegularFileStream(path);
-    if (file == nullptr) return false;
-    char header[12] = {};
-    const bool ok = std::fread(header, 1, sizeof header, file) == sizeof header &&
-                    std::memcmp(header, "RIFF", 4) == 0 && std::memcmp(header + 8, "WAVE", 4) == 0;
-    std::fclose(file);
-    return ok;
-}
-
 void dropView(Slot& slot) {
     delete slot.view;
     slot.view = nullptr;
@@ -154,11 +143,13 @@ void closeAudio() {
 using namespace lime;
 
 LIME_EXPORT void* lime_sound_load(const char* path, int) {
-    if (path == nullptr || !isWav(path)) return nullptr;
+    // Only WAV files are sounds here, device or not.
+    std::vector<unsigned char> wav;
+    if (path == nullptr || !readWavBytes(path, wav)) return nullptr;
     auto* sound = new (std::nothrow) Sound();
     if (sound == nullptr) return nullptr;
     if (openAudio()) {
-        sound->chunk = Mix_LoadWAV(path);
+        sound->chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
         if (sound->chunk == nullptr) {
             delete sound;
             return nullptr;
@@ -171,7 +162,8 @@ LIME_EXPORT void* lime_sound_load(const char* path, int) {
     SDL_AudioSpec spec;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV(path, &spec, &buffer, &length) == nullptr) {
+    if (SDL_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1, &spec, &buffer,
+                       &length) == nullptr) {
         delete sound;
         return nullptr;
     }

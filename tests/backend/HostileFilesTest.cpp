@@ -1,6 +1,6 @@
 // lime.ndll given files that are not what they seem: a pipe, a device or a
 // folder in place of an asset; pictures whose header claims more pixels than
-// a texture holds.
+// a texture holds; a WAV whose header claims far more sound than the file.
 #include <SDL.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -95,6 +95,27 @@ std::string jpegClaiming(const std::string& folder, int width, int height) {
     return std::string(bytes.begin(), bytes.end());
 }
 
+// A mono 16-bit WAV of `bytes` bytes of sound whose data chunk claims `claimed`.
+std::string wavClaiming(uint32_t claimed, uint32_t bytes) {
+    std::string out = "RIFF";
+    const auto put = [&out](uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    put(36 + bytes, 4);
+    out += "WAVEfmt ";
+    put(16, 4);
+    put(1, 2);  // PCM
+    put(1, 2);  // mono
+    put(22050, 4);
+    put(44100, 4);
+    put(2, 2);
+    put(16, 2);
+    out += "data";
+    put(claimed, 4);
+    out += std::string(bytes, '\0');
+    return out;
+}
+
 }  // namespace
 
 TEST_F(HostileFiles, OnlyRegularFilesAreOpenedForReading) {
@@ -151,6 +172,7 @@ TEST_F(HostileFiles, PicturesBeyondTheTextureLimitsAreRefusedFromTheirHeader) {
 TEST_F(HostileFiles, AHeaderThatClaimsGigabytesCostsNoGigabytes) {
     writeBlankPng(folder + "/claims40000x40000.png", 40000, 40000, 9);
     writeText(folder + "/claims40000x40000.jpg", jpegClaiming(folder, 40000, 40000));
+    writeText(folder + "/claims4GiB.wav", wavClaiming(0xFFFFFF00u, 1000));
     struct Case {
         const char* kind;
         const char* file;
@@ -158,7 +180,10 @@ TEST_F(HostileFiles, AHeaderThatClaimsGigabytesCostsNoGigabytes) {
         const char* result;
     };
     for (const Case& c : {Case{"picture", "claims40000x40000.png", "dummy", "refused"},
-                          Case{"picture", "claims40000x40000.jpg", "dummy", "refused"}}) {
+                          Case{"picture", "claims40000x40000.jpg", "dummy", "refused"},
+                          // What the file holds still plays.
+                          Case{"sound", "claims4GiB.wav", "dummy", "loaded"},
+                          Case{"sound", "claims4GiB.wav", "no-such-driver", "loaded"}}) {
         ChildProgram probe(LIME_LOAD_PEAK, folder, {{"SDL_AUDIODRIVER", c.audio}}, {c.kind, c.file});
         ASSERT_EQ(probe.wait(60000), 0) << c.file << "\n" << probe.errors();
         const std::string result = probe.output().substr(0, probe.output().find(' '));
