@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "backend/Backend.h"
+#include "backend/QuietStandardError.h"
 #include "backend/WavBytes.h"
 #include "platform/native/NativeApi.h"
 
@@ -79,10 +80,13 @@ bool openAudio() {
     AudioState& s = state();
     if (s.tried) return s.open;
     s.tried = true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
+    {
+        QuietStandardError quiet;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+        if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return false;
+        }
     }
     Uint16 format = 0;
     int channels = 0;

@@ -63,6 +63,25 @@ TEST(Program, WithoutADisplayItSaysSoAndExits255) {
     EXPECT_EQ(program.output().rfind("Error : Could not open the window: ", 0), 0u) << program.output();
 }
 
+TEST(Program, ARunWritesNothingOnStandardError) {
+    ASSERT_TRUE(startXServer());
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> environment;
+    };
+    // The sound libraries' notes on a machine without a sound card, made
+    // sure of by naming a card that no machine has.
+    for (const Case& c : {Case{"as started by a player", {}},
+                          Case{"ALSA without its card", {{"SDL_AUDIODRIVER", "alsa"}, {"ALSA_CARD", "QuolmNoSuchCard"}}}}) {
+        ChildProgram program(QUOLM_WINDOWED, folderOf(QUOLM_WINDOWED), c.environment);
+        ASSERT_TRUE(findWindow("Quolm", 10000).found) << c.what;
+        EXPECT_TRUE(closeWindow("Quolm"));
+        EXPECT_EQ(program.wait(10000), 0) << c.what;
+        EXPECT_EQ(program.output(), "") << c.what;
+        EXPECT_EQ(program.errors(), "") << c.what;
+    }
+}
+
 TEST(Program, TheWindowedProgramOpensItsWindowAndEndsCleanlyWhenClosed) {
     ASSERT_TRUE(startXServer());
     ChildProgram program(QUOLM_WINDOWED, folderOf(QUOLM_WINDOWED), {{"SDL_AUDIODRIVER", "dummy"}});
