@@ -16,6 +16,7 @@
 
 #include "backend/Backend.h"
 #include "backend/LimeTesting.h"
+#include "backend/VideoStart.h"
 #include "platform/native/NativeApi.h"
 
 namespace lime {
@@ -321,13 +322,9 @@ LIME_EXPORT void lime_create_main_frame(LimeEventHandler handler, void* userData
         s.error = "The window is open already";
         return;
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        s.error = std::string("Could not open the window: ") + SDL_GetError();
-        return;
-    }
+    if (!startVideo(s.error)) return;
     if (!openWindow(std::max(width, 1), std::max(height, 1), flags, title != nullptr ? title : "")) {
         s.error = std::string("Could not open the window: ") + SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return;
     }
     // Full screen once the window exists: made full screen from the start, a
@@ -355,7 +352,6 @@ LIME_EXPORT void lime_create_main_frame(LimeEventHandler handler, void* userData
     closeRenderer();
     SDL_DestroyWindow(s.window);
     s.window = nullptr;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     s.running = false;
     s.closing = false;
     s.handler = nullptr;

@@ -19,6 +19,16 @@ namespace {
 
 std::string folderOf(const std::string& path) { return std::filesystem::path(path).parent_path().string(); }
 
+// A display name with no X server behind it.
+std::string unusedDisplay() {
+    for (int number = 97;; ++number) {
+        const std::string n = std::to_string(number);
+        if (!std::filesystem::exists("/tmp/.X11-unix/X" + n) && !std::filesystem::exists("/tmp/.X" + n + "-lock")) {
+            return ":" + n;
+        }
+    }
+}
+
 // Saves what the screen shows of a window, for a person to look at.
 void saveScreenshot(const std::string& title, const std::string& path) {
     int width = 0, height = 0;
@@ -56,11 +66,24 @@ TEST(Program, EachProgramHandsItsOwnWindowFlagsToTheBackEnd) {
 }
 
 TEST(Program, WithoutADisplayItSaysSoAndExits255) {
-    ChildProgram program(QUOLM_WINDOWED, folderOf(QUOLM_WINDOWED),
-                         {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", "x11"},
-                          {"SDL_AUDIODRIVER", "dummy"}});
-    EXPECT_EQ(program.wait(10000), 255);
-    EXPECT_EQ(program.output().rfind("Error : Could not open the window: ", 0), 0u) << program.output();
+    // As a player would start it: no video driver named, none for sound. No
+    // display at all, or one that names no server.
+    const std::string none = unusedDisplay();
+    struct Case {
+        std::string display;
+        std::string line;
+    };
+    for (const auto& [program, name] : {std::pair{QUOLM_WINDOWED, "windowed"}, std::pair{QUOLM_FULLSCREEN, "fullscreen"}}) {
+        for (const Case& c : {Case{"", "Error : Could not open the window: no display (DISPLAY is not set)\n"},
+                              Case{none, "Error : Could not open the window: no display at \"" + none + "\"\n"}}) {
+            ChildProgram child(program, folderOf(program),
+                               {{"DISPLAY", c.display}, {"WAYLAND_DISPLAY", ""}, {"XDG_RUNTIME_DIR", ""},
+                                {"SDL_VIDEODRIVER", ""}, {"SDL_AUDIODRIVER", ""}});
+            EXPECT_EQ(child.wait(10000), 255) << name << " " << c.display;
+            EXPECT_EQ(child.output(), c.line) << name;
+            EXPECT_EQ(child.errors(), "") << name;
+        }
+    }
 }
 
 TEST(Program, ARunWritesNothingOnStandardError) {
