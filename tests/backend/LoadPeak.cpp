@@ -30,9 +30,13 @@ int main(int argc, char** argv) {
     const long before = statusKib("VmSize");
     bool loaded = false;
     if (kind == "picture") {
-        loaded = api.lime_bitmap_load(argv[2]) != nullptr;
+        void* picture = api.lime_bitmap_load(argv[2]);
+        loaded = picture != nullptr;
+        api.lime_bitmap_release(picture);
     } else if (kind == "sound") {
-        loaded = api.lime_sound_load(argv[2], 0) != nullptr;
+        void* sound = api.lime_sound_load(argv[2], 0);
+        loaded = sound != nullptr;
+        api.lime_sound_release(sound);
     } else {
         return 2;
     }
