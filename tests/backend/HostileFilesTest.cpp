@@ -18,26 +18,14 @@
 #include "platform/media/Sound.h"
 #include "platform/utils/ByteArray.h"
 #include "tests/backend/ChildProgram.h"
-#include "tests/backend/LimeLibrary.h"
-#include "tests/backend/TestFiles.h"
+#include "tests/backend/EntriesFixture.h"
 
 using namespace platform;
 using namespace backendtest;
 
 namespace {
 
-const bool dummyAudio = [] { return setenv("SDL_AUDIODRIVER", "dummy", 1) == 0; }();
-
-class HostileFiles : public testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(dummyAudio);
-        ASSERT_TRUE(loadLime());
-        folder = tempFolder(testing::UnitTest::GetInstance()->current_test_info()->name());
-    }
-
-    std::string folder;
-};
+class HostileFiles : public EntriesFixture {};
 
 // The three ways lime.ndll reads a file; true when it gave something.
 struct Loader {
