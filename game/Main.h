@@ -7,8 +7,9 @@
 //   MainScene.cpp     the one-time scene set-up (init)
 //   MainTunnel.cpp    arcs, turning about the centre, random numbers, pre-fill
 //   MainFrameLoop.cpp the frame handler: spin, tilt, spawn, growth and surge
+//   MainHits.cpp      the frame handler's end: hits, pickups, health, score
 //   MainBall.cpp      the ball's fall and rise, jumps, the run's keys
-//   MainMenu.cpp      game over and the menu (not written yet)
+//   MainMenu.cpp      game over, the menu and the levels
 //
 // Everything the game shows is put straight on the stage; this sprite draws
 // nothing and has no children.
@@ -229,7 +230,10 @@ public:
     double gravity = 1.2;
     double decay = 0.5;
     // Surge: 2 calm, 0 rising, 1 falling.
-    int wildCard = 2;
+    static constexpr int surgeRise = 0;
+    static constexpr int surgeFall = 1;
+    static constexpr int surgeCalm = 2;
+    int wildCard = surgeCalm;
     double wildStep = 1.03;
     double wildStepSpeed = 0.005;
     bool jumpLock = false;
@@ -251,6 +255,15 @@ private:
     void spawnStep();
     void growthStep();
     void surgeStep();
+    // The end of a frame (MainHits.cpp). hitStep returns whether the help
+    // overlay was off the stage, which the score count goes by.
+    bool hitStep();
+    void hurtStep(double amount);
+    void takeRedStar(const std::shared_ptr<platform::DisplayObject>& star);
+    void takeYellowStar();
+    void tailStep(bool playing);
+    // The level a menu click at stage pixel (x, y) asks for (MainMenu.cpp).
+    void chooseLevel(double x, double y);
     // Takes the help overlay away if it is shown (MainBall.cpp).
     bool removeOverlay();
 };

@@ -45,6 +45,14 @@ void Main::moveBallDown(Event&) {
     // A fall shorter than a tenth of the ball ends in rest, silently.
     if (ball->height() * 0.1 > finalPos - initialPos) {
         ball->removeEventListener(Event::ENTER_FRAME, Listener{this, &Main::moveBallUp});
+        // A jump always falls far enough to bounce, unless the window has
+        // shrunk under the ball: then every fall starts below the floor and
+        // ends in rest. The jump ends here as a bounce would end it, or the
+        // hit tests would never come back and the run could never end.
+        if (jumping) {
+            jumping = false;
+            jumpCount = 0;
+        }
         return;
     }
 

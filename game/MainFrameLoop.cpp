@@ -2,6 +2,7 @@
 // the steering keys, the tilt of the balls, the birth of new tunnel objects
 // at the centre, and their growth towards the player with the surge of a
 // yellow star and the removal of objects that have outgrown the screen.
+// The hits and the score that end each frame are in MainHits.cpp.
 #include <cmath>
 
 #include "game/Main.h"
@@ -25,11 +26,6 @@ struct StarParameters {
     double starsRotation = 0;
 };
 
-// Surge states.
-constexpr int surgeRise = 0;
-constexpr int surgeFall = 1;
-constexpr int surgeCalm = 2;
-
 }  // namespace
 
 void Main::onEnter(platform::Event&) {
@@ -37,8 +33,10 @@ void Main::onEnter(platform::Event&) {
     tiltStep();
     spawnStep();
     growthStep();
-    // Hit test, pickups, the ball's recovery and the score come here, after
-    // the tunnel has moved; they are not written yet.
+    // After the tunnel has moved. A game over in the hit step still lets
+    // the frame finish.
+    const bool playing = hitStep();
+    tailStep(playing);
 }
 
 // Left and Right first flip a spin the other way, then speed it up to the

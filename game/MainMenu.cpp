@@ -1,22 +1,152 @@
-// MainMenu.cpp — the end of a run and the menu that starts the next one.
+// MainMenu.cpp — the end of a run, the menu, and the start of the next run
+// at the level that a click on the menu chose.
 //
-// Not written yet: nothing ends a run so far (the hit test that fades the
-// ball is still to come), so the menu is never reached. The handlers keep
-// their places so that the class's operations stay complete and in order.
+// The three screens have no state variable: which handlers are subscribed
+// and which children lie on the stage tell them apart. Every handler a
+// screen needs is subscribed when the screen is entered and unsubscribed
+// when it is left, so no number of game overs adds a listener twice.
+#include "game/LevelPreset.h"
 #include "game/Main.h"
+#include "platform/display/Stage.h"
+#include "platform/events/Listener.h"
+#include "platform/system/System.h"
 
 namespace quolm {
 
-// To come: unsubscribe the run's handlers, stop the level music, start the
-// menu music and the jingle, show the menu picture and the score box, and
-// subscribe onMenu and keyDownMenu.
-void Main::game0ver() {}
+using platform::Event;
+using platform::KeyboardEvent;
+using platform::Listener;
+using platform::MouseEvent;
 
-// To come: choose the level by the click's position, reset the ball and the
-// tunnel, and start the next run behind its help picture.
-void Main::onMenu(platform::MouseEvent&) {}
+namespace {
 
-// To come: Esc or Q quits, Space or code 10 starts level 1.
-void Main::keyDownMenu(platform::KeyboardEvent&) {}
+constexpr int kLineFeed = 10;
+constexpr int kEscape = 27;
+constexpr int kSpace = 32;
+constexpr int kQ = 81;
+
+}  // namespace
+
+// Called from the frame handler, which then finishes its frame.
+void Main::game0ver() {
+    auto stage = this->stage();
+    stage->removeEventListener(Event::ENTER_FRAME, Listener{this, &Main::onEnter});
+    stage->removeEventListener(KeyboardEvent::KEY_UP, Listener{this, &Main::keyUp});
+    stage->removeEventListener(KeyboardEvent::KEY_DOWN, Listener{this, &Main::keyDown});
+    ball->removeEventListener(Event::ENTER_FRAME, Listener{this, &Main::moveBallUp});
+    ball->removeEventListener(Event::ENTER_FRAME, Listener{this, &Main::moveBallDown});
+
+    // The level tunes stop; the menu tune's channel is the only one left.
+    stt->stop();
+    stt2->stop();
+    stt3 = playSound(menuMp3Play, 99999, st2);
+    playSound(gameoverPlay, 0, st3);
+
+    jumpLock = false;
+    stage->addEventListener(MouseEvent::CLICK, Listener{this, &Main::onMenu});
+    // The menu over the frozen tunnel, and the last score over the menu.
+    stage->addChild(menuBitmap);
+    stage->removeChild(frameDisplayShow);
+    stage->addChild(frameDisplay);
+    stage->addEventListener(KeyboardEvent::KEY_DOWN, Listener{this, &Main::keyDownMenu});
+}
+
+void Main::onMenu(MouseEvent& event) {
+    auto stage = this->stage();
+    // Only the press that leaves the menu reaches a menu handler.
+    stage->removeEventListener(MouseEvent::CLICK, Listener{this, &Main::onMenu});
+    stage->removeEventListener(KeyboardEvent::KEY_DOWN, Listener{this, &Main::keyDownMenu});
+    stage->removeChild(menuBitmap);
+    stage->removeChild(stageBackground);
+
+    // The ball starts from the current stage size.
+    ball->setAlpha(1.0);
+    ball->setX(stage->stageWidth() * 0.5);
+    const double H = stage->stageHeight();
+    ball->setY(H - H / 3);
+    ballRed->setX(ball->x());
+    ballRed->setY(ball->y());
+
+    frameCount = 0;
+    stage->removeChild(frameDisplay);
+
+    timer = 0;
+    initialPos = ball->y();
+    ball->addEventListener(Event::ENTER_FRAME, Listener{this, &Main::moveBallDown});
+
+    if (auto help = stage->getChildByName("HelpBitmap")) stage->removeChild(help);
+    stage->removeChild(frameDisplayShow);
+    menutrBitmap->setName("HelpBitmap");
+    stage->addChild(menutrBitmap);
+
+    // Every tunnel object of the run before goes, whatever its kind.
+    for (const char* name : {"Arc", "ArcRed", "ArcGreen", "ArcBlack"}) {
+        while (auto arc = stage->getChildByName(name)) stage->removeChild(arc);
+    }
+
+    chooseLevel(event.stageX(), event.stageY());
+    // Below the root container, so that the new run's arcs start at index 2.
+    stageBackground->setName("Background");
+    stage->addChildAt(stageBackground, 0);
+
+    stt->stop();
+    stt2->stop();
+    stt3->stop();
+    if (randomNumber(0, 1) == 1) {
+        stt = playSound(levelbPlay, 999999, st3);
+    } else {
+        stt2 = playSound(levelaPlay, 999999, st3);
+    }
+
+    floorFiller();
+
+    // Subscribed during the dispatch of the key or click that got here, so
+    // that press does not reach them too.
+    stage->addEventListener(KeyboardEvent::KEY_UP, Listener{this, &Main::keyUp});
+    stage->addEventListener(KeyboardEvent::KEY_DOWN, Listener{this, &Main::keyDown});
+    stage->addEventListener(Event::ENTER_FRAME, Listener{this, &Main::onEnter});
+}
+
+// The tiles: two rows split at y 272, the upper one at x 297 and 513, the
+// lower one at 298 and 513. Every test that holds writes its level, so the
+// last one wins; a point on a boundary matches none and replays the level
+// before.
+void Main::chooseLevel(double x, double y) {
+    int chosen = 0;
+    if (x < 297 && y < 272) chosen = 1;
+    if (297 < x && x < 513 && y < 272) chosen = 2;
+    if (x > 513 && y < 272) chosen = 3;
+    if (y > 272 && x < 298) chosen = 4;
+    if (y > 272 && 298 < x && x < 513) chosen = 5;
+    if (y > 272 && x > 513) chosen = 6;
+    if (y > 520 && x > 520) chosen = 1;
+    if (chosen == 0) return;
+
+    const LevelPreset& level = levelPresets[chosen - 1];
+    levelLock = level.levelLock;
+    radRand = level.radRand;
+    radRandTiltChance = level.radRandTiltChance;
+    wildStepSpeed = level.wildStepSpeed;
+    levelColor = level.levelColor;
+    stageBackground = this->*level.background;
+}
+
+void Main::keyDownMenu(KeyboardEvent& event) {
+    switch (event.keyCode()) {
+        case kEscape:
+        case kQ:
+            platform::System::exit(0);
+            break;
+        case kSpace:
+        case kLineFeed: {
+            // Straight to the menu handler, as a click at (0, 0): level 1.
+            MouseEvent click(MouseEvent::CLICK);
+            onMenu(click);
+            break;
+        }
+        default:
+            break;
+    }
+}
 
 }  // namespace quolm

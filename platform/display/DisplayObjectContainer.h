@@ -38,7 +38,7 @@ public:
     // content holds the point: this container first, then its children in
     // index order, depth first. Objects that draw nothing themselves are left
     // out; the test is on the drawn shape, not on the box.
-    std::vector<ChildPtr> getObjectsUnderPoint(const Point& stagePoint) const;
+    virtual std::vector<ChildPtr> getObjectsUnderPoint(const Point& stagePoint) const;
 
     Bounds contentBounds(const Matrix& toTarget) const override;
 

@@ -62,7 +62,7 @@ public:
     // The box around the drawn content after `matrix`, vertex by vertex, so a
     // turned shape gets its tight box.
     Bounds bounds(const Matrix& matrix) const;
-    // Whether a point in local units lies on the drawn shape.
+    // Whether a point in local units lies in a fill (outlines do not count).
     bool hitTest(double x, double y) const;
 
     // Bumped by every change; the renderer re-sends geometry when it moves.

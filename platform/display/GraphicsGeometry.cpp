@@ -265,14 +265,6 @@ private:
     std::vector<Pending> finished_;
 };
 
-double distanceToSegment(Point p, Point a, Point b) {
-    const double dx = b.x - a.x, dy = b.y - a.y;
-    const double lengthSq = dx * dx + dy * dy;
-    double t = lengthSq > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / lengthSq : 0.0;
-    t = std::clamp(t, 0.0, 1.0);
-    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
-}
-
 }  // namespace
 
 GraphicsGeometry GraphicsGeometry::build(const std::vector<GraphicsCommand>& commands) {
@@ -306,23 +298,9 @@ Bounds GraphicsGeometry::bounds(const Matrix& m) const {
 }
 
 bool GraphicsGeometry::hitTest(double x, double y) const {
-    const Point p(x, y);
     for (const GeometryItem& item : items) {
-        if (item.kind == GeometryItem::Kind::Stroke) {
-            const double reach = std::max(item.thickness, 1.0) / 2;
-            for (int c = item.firstContour; c < item.firstContour + item.contourCount; ++c) {
-                const GeometryContour& contour = contours[c];
-                const int end = contour.firstPoint + contour.pointCount;
-                for (int i = contour.firstPoint; i + 1 < end; ++i) {
-                    if (distanceToSegment(p, points[i], points[i + 1]) <= reach) return true;
-                }
-                if (contour.closed && contour.pointCount > 1 &&
-                    distanceToSegment(p, points[end - 1], points[contour.firstPoint]) <= reach) {
-                    return true;
-                }
-            }
-            continue;
-        }
+        // Outlines are decoration: a shape is where its fill is.
+        if (item.kind == GeometryItem::Kind::Stroke) continue;
         // Nonzero winding over every contour of the fill, each closed.
         int winding = 0;
         for (int c = item.firstContour; c < item.firstContour + item.contourCount; ++c) {

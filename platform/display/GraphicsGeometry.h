@@ -46,8 +46,8 @@ struct GraphicsGeometry {
     // Tight box of the drawn content after `matrix` (strokes count with half
     // their thickness on each side).
     Bounds bounds(const Matrix& matrix) const;
-    // Fills with the nonzero rule; strokes within half their thickness (at
-    // least half a unit) of the line.
+    // Whether the point lies in a fill, by the nonzero rule. Strokes do not
+    // count: an outline only decorates the shape it surrounds.
     bool hitTest(double x, double y) const;
 };
 

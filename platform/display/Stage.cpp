@@ -1,5 +1,8 @@
 #include "platform/display/Stage.h"
 
+#include <algorithm>
+
+#include "platform/display/Bitmap.h"
 #include "platform/native/Native.h"
 
 namespace platform {
@@ -9,6 +12,25 @@ Stage::Stage(int width, int height) : stageWidth_(width), stageHeight_(height) {
 std::shared_ptr<Stage> Stage::get_stage() const {
     return std::const_pointer_cast<Stage>(
         std::static_pointer_cast<const Stage>(shared_from_this()));
+}
+
+DisplayObjectContainer::ChildPtr Stage::backdrop() const {
+    for (const ChildPtr& child : children()) {
+        if (!child->hasOwnContent()) continue;
+        if (!child->visible() || !std::dynamic_pointer_cast<Bitmap>(child)) return nullptr;
+        return child;
+    }
+    return nullptr;
+}
+
+std::vector<DisplayObjectContainer::ChildPtr> Stage::getObjectsUnderPoint(
+    const Point& stagePoint) const {
+    std::vector<ChildPtr> found = DisplayObjectContainer::getObjectsUnderPoint(stagePoint);
+    if (ChildPtr ground = backdrop()) {
+        found.erase(std::remove(found.begin(), found.end(), ground), found.end());
+        found.insert(found.begin(), ground);
+    }
+    return found;
 }
 
 StageDisplayState Stage::displayState() const {

@@ -38,6 +38,14 @@ public:
 
     std::shared_ptr<Stage> get_stage() const override;
 
+    // As for any container, except that the stage's backdrop comes first
+    // under every point, on the stage or past its edges. The backdrop is the
+    // lowest of the stage's own children that draws anything, when that
+    // child is a picture: it is the ground everything else stands on, even
+    // where the window has grown past the picture's size.
+    std::vector<ChildPtr> getObjectsUnderPoint(const Point& stagePoint) const override;
+    ChildPtr backdrop() const;
+
     // The back end reports a new client size: stores it and sends "resize".
     void resize(int width, int height);
 

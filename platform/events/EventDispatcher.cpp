@@ -42,6 +42,11 @@ bool EventDispatcher::hasEventListener(const std::string& type) const {
     return listeners_.count(type) != 0;
 }
 
+int EventDispatcher::listenerCount(const std::string& type) const {
+    auto found = listeners_.find(type);
+    return found == listeners_.end() ? 0 : static_cast<int>(found->second->size());
+}
+
 bool EventDispatcher::dispatchEvent(Event& event) {
     if (event.target_ == nullptr) event.target_ = this;
     event.currentTarget_ = this;

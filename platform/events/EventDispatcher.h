@@ -31,6 +31,8 @@ public:
     void removeEventListener(const std::string& type, const Listener& listener,
                              bool useCapture = false);
     bool hasEventListener(const std::string& type) const;
+    // How many listeners the type has now.
+    int listenerCount(const std::string& type) const;
 
     // Sends the event to this dispatcher's listeners of its type. Returns
     // false when a listener prevented the default action.

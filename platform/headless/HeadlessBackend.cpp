@@ -49,6 +49,7 @@ struct SoundData {
 
 struct Channel {
     bool complete = false;
+    size_t play = 0;  // index into HeadlessBackend::plays
 };
 
 struct TextBlock {};
@@ -205,13 +206,15 @@ void soundRelease(void* sound) { delete static_cast<SoundData*>(sound); }
 
 void* soundPlay(void* sound, double startMs, int loops, double volume, double) {
     H::plays.push_back({static_cast<SoundData*>(sound)->path, startMs, loops, volume});
-    return new Channel();
+    return new Channel{false, H::plays.size() - 1};
 }
 
 int channelComplete(void* channel) { return static_cast<Channel*>(channel)->complete ? 1 : 0; }
 
 void channelStop(void* channel) {
-    static_cast<Channel*>(channel)->complete = true;
+    auto* c = static_cast<Channel*>(channel);
+    c->complete = true;
+    if (c->play < H::plays.size()) H::plays[c->play].stopped = true;
     ++H::channelsStopped;
 }
 
@@ -275,6 +278,12 @@ void HeadlessBackend::bind(int width, int height) {
     channelsStopped = 0;
     handler = nullptr;
     native::bindByName(&lookup, nullptr);
+}
+
+int HeadlessBackend::sounding(const std::string& path) {
+    int count = 0;
+    for (const HeadlessSoundPlay& play : plays) count += play.path == path && !play.stopped;
+    return count;
 }
 
 double HeadlessBackend::send(const LimeEvent& event) {

@@ -21,6 +21,9 @@ struct HeadlessSoundPlay {
     double startMs;
     int loops;
     double volume;
+    // Stopped through its channel. A channel that is dropped keeps
+    // sounding, as it does on a real sound device.
+    bool stopped = false;
 };
 
 struct HeadlessBackend {
@@ -48,6 +51,8 @@ struct HeadlessBackend {
     static int framesDrawn;
     static int objectsDrawn;
     static std::vector<HeadlessSoundPlay> plays;
+    // The plays of this file that have not been stopped.
+    static int sounding(const std::string& path);
     static int channelsStopped;
 
     // The platform's handler, to send events through.

@@ -108,6 +108,48 @@ TEST(BallTrajectory, FirstFallBouncesTwiceThenRests) {
     EXPECT_EQ(game->jumpCount, 0);
 }
 
+// The ball lands only once its bottom has passed the stage's lower edge;
+// touching it exactly is not enough.
+TEST(BallTrajectory, TouchingTheBottomEdgeExactlyIsNoLanding) {
+    GameRun run(810, 520, gametest::fullCatalogue());
+    auto game = run.game();
+    game->gravity = 2.0;  // a step of exactly t * t
+    game->timer = 0;
+    game->initialPos = 520 - 54 - 9;
+    run.app().frame(3);
+    ASSERT_EQ(game->ball->y() + game->ball->height(), 520.0);
+    EXPECT_EQ(game->timer, 3.0);
+    EXPECT_TRUE(effects(run).empty());
+    run.app().frame();
+    EXPECT_EQ(game->finalPos, 473.0);
+    EXPECT_EQ(game->timer, 0.0);
+    EXPECT_EQ(effects(run).size(), 1u);
+}
+
+// Back from full screen to the window, the ball lies below the new floor:
+// every fall ends in rest at once. A jump still ends there, so the hits
+// come back, the ball out of sight fades and the run ends instead of
+// counting on for ever.
+TEST(BallTrajectory, AfterTheWindowShrinksUnderTheBallTheRunStillEnds) {
+    GameRun run(810, 520, gametest::fullCatalogue());
+    auto game = run.game();
+    run.app().keyDown(kSpace);
+    run.app().resize(1920, 1080);
+    run.app().frame(150);
+    ASSERT_GT(game->ball->y(), 900);
+    run.app().resize(810, 520);
+    run.app().keyDown(kSpace);
+    run.app().frame(20);  // a short rise, and a fall that ends in rest at once
+    EXPECT_FALSE(game->jumping);
+    EXPECT_EQ(game->jumpCount, 0);
+    int frames = 0;
+    while (!run.stage()->contains(game->menuBitmap) && frames < 200) {
+        run.app().frame();
+        ++frames;
+    }
+    EXPECT_LT(frames, 200);
+}
+
 TEST(BallTrajectory, ASwappedHandlerFirstRunsInTheNextFrame) {
     GameRun run;
     auto game = run.game();
@@ -236,9 +278,10 @@ TEST_P(BallRest, ATenthOfTheBallsHeightBounces) {
     ASSERT_EQ(game->ball->height() * 0.1, 5.4);
     EXPECT_EQ(game->finalPos - game->initialPos, GetParam().firstStep);
     EXPECT_EQ(hasHandler(*game), GetParam().bounces);
-    // Only a bounce clears the jump state; a rest keeps it.
-    EXPECT_EQ(game->jumping, !GetParam().bounces);
-    EXPECT_EQ(game->jumpCount, GetParam().bounces ? 0 : 2);
+    // The jump ends either way: a rest in the middle of a jump only comes
+    // when the ball lies below the floor.
+    EXPECT_FALSE(game->jumping);
+    EXPECT_EQ(game->jumpCount, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Heights, BallRest,

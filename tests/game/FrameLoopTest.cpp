@@ -332,6 +332,23 @@ TEST(SpawnRhythm, AfterAResizeNewObjectsStartAtTheNewCentre) {
     EXPECT_NEAR(s->y(), game->center->y + (300 - game->center->y) * 1.02, 1e-6);
 }
 
+// A new object is placed first and turned after, so after a resize its
+// turn about the centre taken at set-up carries it off the new centre.
+TEST(SpawnRhythm, ANewObjectIsPlacedThenTurnedAboutTheOldCentre) {
+    GameRun run(810, 520, nullptr, /*scripted=*/true);
+    auto game = run.scripted();
+    run.app().resize(1000, 600);
+    run.clearTunnel();
+    game->script = {250, 3, 2, 90};
+    run.app().frame();
+    auto s = run.stage()->getChildAt(2);
+    // (500, 300) is (95, 40) from the centre (405, 260); a quarter turn
+    // clockwise on screen makes that (-40, 95), then the frame's growth.
+    EXPECT_NEAR(s->x(), 405 - 40 * 1.02, 1e-6);
+    EXPECT_NEAR(s->y(), 260 + 95 * 1.02, 1e-6);
+    EXPECT_NEAR(s->rotation(), 90, 1e-9);
+}
+
 // ---- growth and removal -------------------------------------------------
 
 TEST(Growth, CalmObjectsGrowBy1_025LessTheLevelsSpeed) {

@@ -59,14 +59,16 @@ TEST(Graphics, NoThicknessMeansNoOutline) {
     EXPECT_EQ(outlined.geometry().items[1].kind, GeometryItem::Kind::Stroke);
 }
 
-TEST(Graphics, LinesWithoutAFillAreStrokedButNotFilled) {
+TEST(Graphics, LinesWithoutAFillAreNotFilledAndOutlinesAreNeverHit) {
     Graphics g;
     g.lineStyle(1.0);
     g.moveTo(0, 0);
     g.lineTo(100, 0);
     g.lineTo(100, 100);
-    EXPECT_TRUE(g.hitTest(50, 0.3));
+    // The open path is not closed into a fill, and a line is no hit area.
     EXPECT_FALSE(g.hitTest(50, 50));
+    EXPECT_FALSE(g.hitTest(50, 0.3));
+    EXPECT_FALSE(g.hitTest(50, 0));
     EXPECT_EQ(g.bounds(Matrix()).width(), 101);
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/display/Bitmap.h"
 #include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
 #include "platform/media/BitmapData.h"
 
 using namespace platform;
@@ -138,4 +139,58 @@ TEST(Container, TurnedAndScaledObjectsAreTestedInTheirOwnUnits) {
     EXPECT_EQ(namesUnder(stage, 100 + 40, 100).size(), 1u);
     EXPECT_TRUE(namesUnder(stage, 100 + 25, 100).empty());
     EXPECT_TRUE(namesUnder(stage, 100 + 55, 100).empty());
+}
+
+// The stage's lowest picture is the ground under everything: listed first
+// wherever the point is, past its own edges and past the stage's.
+TEST(Stage, ItsBackdropPictureIsFirstUnderEveryPoint) {
+    auto stage = std::make_shared<Stage>(810, 520);
+    auto root = std::make_shared<Sprite>();  // draws nothing, like the root container
+    auto background = std::make_shared<Bitmap>(std::make_shared<BitmapData>(810, 530));
+    background->setName("Background");
+    auto arc = ring("Arc");
+    arc->setX(405);
+    arc->setY(260);
+    arc->setScaleX(3);
+    arc->setScaleY(3);
+    stage->addChild(root);
+    stage->addChild(background);
+    stage->addChild(arc);
+
+    struct Case {
+        double x, y;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {405, 260, {"Background"}},             // the ring's hole
+        {405, 520, {"Background", "Arc"}},      // on the picture
+        {405, 541, {"Background", "Arc"}},      // below the picture, on the ring
+        {405, 600, {"Background"}},             // below the picture and the ring
+        {-50, -50, {"Background"}},             // past the stage's corner
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(namesUnder(*stage, c.x, c.y), c.names) << c.x << ", " << c.y;
+    }
+
+    // After the menu the background lies below the root container.
+    stage->removeChild(background);
+    stage->addChildAt(background, 0);
+    EXPECT_EQ(namesUnder(*stage, 405, 541), (std::vector<std::string>{"Background", "Arc"}));
+}
+
+TEST(Stage, OnlyAPictureAtTheBottomIsABackdrop) {
+    auto stage = std::make_shared<Stage>(810, 520);
+    auto ground = ring("ground");
+    auto picture = std::make_shared<Bitmap>(std::make_shared<BitmapData>(100, 100));
+    picture->setName("picture");
+    stage->addChild(ground);
+    stage->addChild(picture);
+    // A drawing lies lowest: the picture above it is hit only on itself.
+    EXPECT_TRUE(namesUnder(*stage, 300, 300).empty());
+    EXPECT_EQ(namesUnder(*stage, 10, 10), (std::vector<std::string>{"picture"}));
+
+    // A hidden picture is no ground.
+    stage->removeChild(ground);
+    picture->setVisible(false);
+    EXPECT_TRUE(namesUnder(*stage, 300, 300).empty());
 }
