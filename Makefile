@@ -26,15 +26,17 @@ test-unit: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
 # Everything again under AddressSanitizer and UndefinedBehaviorSanitizer: the
-# programs, lime.ndll, the generators and every test, whatever its label.
-# Configured each time, so a folder made for the unit tests alone is widened.
+# programs, lime.ndll, the generators (which make this build's assets) and
+# the tests of every label but "tool": what the generator wrote is checked
+# in the plain build. Configured each time, so a folder made for the unit
+# tests alone is widened.
 build-asan: setup
 	cmake -S . -B $(ASAN_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug \
 	    -DQUOLM_SANITIZE=ON -DQUOLM_UNIT_TESTS_ONLY=OFF
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 
 test-asan: build-asan
-	ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS) -LE tool
 
 # The manifest reader under libFuzzer, AddressSanitizer and UBSan (clang).
 # New inputs go to $(FUZZ_DIR)/corpus; the committed seeds are only read.
