@@ -7,6 +7,7 @@
 // never moves twice in a frame.
 #include <cmath>
 
+#include "game/KeyCodes.h"
 #include "game/Main.h"
 #include "platform/display/Stage.h"
 #include "platform/events/Listener.h"
@@ -17,20 +18,7 @@ namespace quolm {
 using platform::Event;
 using platform::KeyboardEvent;
 using platform::Listener;
-
-namespace {
-
-constexpr int kEscape = 27;
-constexpr int kSpace = 32;
-constexpr int kLeft = 37;
-constexpr int kRight = 39;
-constexpr int kDown = 40;
-constexpr int kA = 65;
-constexpr int kD = 68;
-constexpr int kQ = 81;
-constexpr int kS = 83;
-
-}  // namespace
+using namespace keys;
 
 void Main::moveBallDown(Event&) {
     timer = timer + 1;

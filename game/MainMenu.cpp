@@ -5,6 +5,7 @@
 // and which children lie on the stage tell them apart. Every handler a
 // screen needs is subscribed when the screen is entered and unsubscribed
 // when it is left, so no number of game overs adds a listener twice.
+#include "game/KeyCodes.h"
 #include "game/LevelPreset.h"
 #include "game/Main.h"
 #include "platform/display/Stage.h"
@@ -17,15 +18,7 @@ using platform::Event;
 using platform::KeyboardEvent;
 using platform::Listener;
 using platform::MouseEvent;
-
-namespace {
-
-constexpr int kLineFeed = 10;
-constexpr int kEscape = 27;
-constexpr int kSpace = 32;
-constexpr int kQ = 81;
-
-}  // namespace
+using namespace keys;
 
 // Called from the frame handler, which then finishes its frame.
 void Main::game0ver() {

@@ -50,7 +50,23 @@ struct SoundData {
 struct Channel {
     bool complete = false;
     size_t play = 0;  // index into HeadlessBackend::plays
+    int loops = 0;
 };
+
+// Plays still sounding, by file: tests ask every frame of long games.
+std::unordered_map<std::string, int>& soundingPlays() {
+    static std::unordered_map<std::string, int> counts;
+    return counts;
+}
+
+// The channel falls silent, stopped or over; counted once.
+void silence(Channel& channel) {
+    if (channel.complete) return;
+    channel.complete = true;
+    if (channel.play < HeadlessBackend::plays.size()) {
+        --soundingPlays()[HeadlessBackend::plays[channel.play].path];
+    }
+}
 
 struct TextBlock {};
 struct Shape {};
@@ -206,15 +222,22 @@ void soundRelease(void* sound) { delete static_cast<SoundData*>(sound); }
 
 void* soundPlay(void* sound, double startMs, int loops, double volume, double) {
     H::plays.push_back({static_cast<SoundData*>(sound)->path, startMs, loops, volume});
-    return new Channel{false, H::plays.size() - 1};
+    ++soundingPlays()[H::plays.back().path];
+    return new Channel{false, H::plays.size() - 1, loops};
 }
 
-int channelComplete(void* channel) { return static_cast<Channel*>(channel)->complete ? 1 : 0; }
+// A sound played once is over by the first look after it started; a
+// looping one sounds until it is stopped.
+int channelComplete(void* channel) {
+    auto* c = static_cast<Channel*>(channel);
+    if (c->loops == 0) silence(*c);
+    return c->complete ? 1 : 0;
+}
 
 void channelStop(void* channel) {
     auto* c = static_cast<Channel*>(channel);
-    c->complete = true;
-    if (c->play < H::plays.size()) H::plays[c->play].stopped = true;
+    if (!c->complete && c->play < H::plays.size()) H::plays[c->play].stopped = true;
+    silence(*c);
     ++H::channelsStopped;
 }
 
@@ -275,15 +298,15 @@ void HeadlessBackend::bind(int width, int height) {
     framesDrawn = 0;
     objectsDrawn = 0;
     plays.clear();
+    soundingPlays().clear();
     channelsStopped = 0;
     handler = nullptr;
     native::bindByName(&lookup, nullptr);
 }
 
 int HeadlessBackend::sounding(const std::string& path) {
-    int count = 0;
-    for (const HeadlessSoundPlay& play : plays) count += play.path == path && !play.stopped;
-    return count;
+    const auto found = soundingPlays().find(path);
+    return found == soundingPlays().end() ? 0 : found->second;
 }
 
 double HeadlessBackend::send(const LimeEvent& event) {

@@ -3,7 +3,8 @@
 //
 // Files are really read. Pictures are not decoded: a PNG or JPEG file gives
 // a handle with the size from its header. A WAV file (a "RIFF" header)
-// loads as a sound. Text is measured deterministically (0.6 of the point
+// loads as a sound; played once, it is over at the next poll, and looped,
+// it plays until stopped. Text is measured deterministically (0.6 of the point
 // size per character, 0.65 in bold; 1.25 of the size per line). The clock
 // only moves when told to. Everything drawn and played is counted or logged
 // so tests can look at it.
@@ -51,7 +52,8 @@ struct HeadlessBackend {
     static int framesDrawn;
     static int objectsDrawn;
     static std::vector<HeadlessSoundPlay> plays;
-    // The plays of this file that have not been stopped.
+    // The plays of this file still sounding: not stopped, and not over (a
+    // sound played once is over by the platform's next look at it).
     static int sounding(const std::string& path);
     static int channelsStopped;
 

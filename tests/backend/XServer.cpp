@@ -4,6 +4,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -60,6 +61,33 @@ Window waitForWindow(Display* display, const std::string& title, int timeoutMs) 
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
 }
+
+// Puts the pointer at (x, y) in the window and the focus on it, as a
+// player's hand on the mouse would, then runs `act`.
+template <class Act>
+bool withWindow(const std::string& title, int x, int y, Act act) {
+    Display* display = openDisplay();
+    if (display == nullptr) return false;
+    int event = 0, error = 0, major = 0, minor = 0;
+    bool done = false;
+    const Window window = findByName(display, DefaultRootWindow(display), title);
+    if (window != 0 && XTestQueryExtension(display, &event, &error, &major, &minor)) {
+        int rootX = 0, rootY = 0;
+        Window child = 0;
+        XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
+        XTestFakeMotionEvent(display, DefaultScreen(display), rootX, rootY, CurrentTime);
+        XSetInputFocus(display, window, RevertToParent, CurrentTime);
+        XSync(display, False);
+        act(display);
+        XSync(display, False);
+        done = true;
+    }
+    XCloseDisplay(display);
+    return done;
+}
+
+// Held for a few frames, as a finger does.
+void hold() { std::this_thread::sleep_for(std::chrono::milliseconds(40)); }
 
 }  // namespace
 
@@ -180,6 +208,25 @@ std::vector<uint32_t> grabWindow(const std::string& title, int* width, int* heig
     }
     XCloseDisplay(display);
     return pixels;
+}
+
+bool pressKey(const std::string& title, unsigned long keysym) {
+    return withWindow(title, 5, 5, [keysym](Display* display) {
+        const KeyCode code = XKeysymToKeycode(display, keysym);
+        XTestFakeKeyEvent(display, code, True, CurrentTime);
+        XSync(display, False);
+        hold();
+        XTestFakeKeyEvent(display, code, False, CurrentTime);
+    });
+}
+
+bool clickAt(const std::string& title, int x, int y) {
+    return withWindow(title, x, y, [](Display* display) {
+        XTestFakeButtonEvent(display, 1, True, CurrentTime);
+        XSync(display, False);
+        hold();
+        XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    });
 }
 
 }  // namespace backendtest

@@ -1,6 +1,7 @@
 // XServer.h — a private X server for the window tests: Xvfb on a free
 // display (1280 x 800), started once per test process and gone with it;
-// and what the tests look at through Xlib: the windows it shows.
+// what the tests look at through Xlib, the windows it shows; and real
+// input to them.
 #pragma once
 
 #include <cstdint>
@@ -32,5 +33,12 @@ bool closeWindow(const std::string& title);
 
 // The pixels (0xRRGGBB) of the window with this title, as the screen shows them.
 std::vector<uint32_t> grabWindow(const std::string& title, int* width, int* height);
+
+// A player's hands, through the XTest extension: the pointer and the focus
+// go to the window first. Both are false when there is no such window.
+// Presses and releases the key with this X key symbol (XK_space, ...).
+bool pressKey(const std::string& title, unsigned long keysym);
+// Clicks the primary button at (x, y) in the window's pixels.
+bool clickAt(const std::string& title, int x, int y);
 
 }  // namespace backendtest

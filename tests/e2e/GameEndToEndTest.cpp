@@ -19,7 +19,6 @@
 #include "tests/backend/ChildProgram.h"
 #include "tests/backend/XServer.h"
 #include "tests/e2e/ScreenReading.h"
-#include "tests/e2e/XInput.h"
 
 namespace {
 
@@ -81,6 +80,17 @@ protected:
         return left;
     }
 
+    // The run that a click or key on the menu starts, once it shows.
+    Screen nextRun(const std::string& screenshot) {
+        Screen screen;
+        EXPECT_TRUE(waitFor([&](const Screen& s) { return !menuShown(s); }, 10000, &screen));
+        sleepMs(300);
+        screen = Screen::grab(kTitle);
+        screen.save(screenshot);
+        EXPECT_GT(e2etest::overlayShown(screen, picture("tr.png")), 0.9);
+        return screen;
+    }
+
     std::string folder_;
     std::map<std::string, Picture> pictures_;
 };
@@ -106,7 +116,7 @@ TEST_F(EndToEnd, APlayerGoesThroughEveryScreenOfTheGame) {
     // Space: the help picture goes and the score counts. From frame 10 to
     // 99 it has two digits, and the text, kept to the right edge, has grown
     // to the left. The run cannot end before the jump has come down.
-    ASSERT_TRUE(e2etest::pressKey(kTitle, XK_space));
+    ASSERT_TRUE(backendtest::pressKey(kTitle, XK_space));
     ASSERT_TRUE(waitFor(
         [&](const Screen& s) { return e2etest::overlayShown(s, picture("help.png")) < 0.5; }, 5000,
         &screen));
@@ -131,13 +141,8 @@ TEST_F(EndToEnd, APlayerGoesThroughEveryScreenOfTheGame) {
 
     // The sixth tile: level 6, red arcs over its own background, behind the
     // overlay of runs started from the menu.
-    ASSERT_TRUE(e2etest::clickAt(kTitle, 600, 300));
-    ASSERT_TRUE(waitFor([&](const Screen& s) { return !menuShown(s); }, 10000, &screen));
-    sleepMs(300);
-    screen = Screen::grab(kTitle);
-    screen.save("e2e-4-level6.png");
-    EXPECT_FALSE(menuShown(screen));
-    EXPECT_GT(e2etest::overlayShown(screen, picture("tr.png")), 0.9);
+    ASSERT_TRUE(backendtest::clickAt(kTitle, 600, 300));
+    screen = nextRun("e2e-4-level6.png");
     EXPECT_GT(e2etest::colourShare(screen, 0xFF0000, kWhole), 0.05);
     EXPECT_LT(e2etest::colourShare(screen, 0x0000FF, kWhole), 0.005);
     const double ownBackground = e2etest::backgroundShare(screen, picture("bgt6.jpg"));
@@ -145,25 +150,20 @@ TEST_F(EndToEnd, APlayerGoesThroughEveryScreenOfTheGame) {
     EXPECT_GT(ownBackground, 4 * e2etest::backgroundShare(screen, picture("bgt.jpg")));
 
     // Space takes the overlay away; left alone again, the run ends.
-    ASSERT_TRUE(e2etest::pressKey(kTitle, XK_space));
+    ASSERT_TRUE(backendtest::pressKey(kTitle, XK_space));
     ASSERT_TRUE(waitFor([&](const Screen& s) { return menuShown(s); }, 240000, &screen))
         << "no second game over";
 
     // Space on the menu: level 1, green arcs.
     sleepMs(300);
-    ASSERT_TRUE(e2etest::pressKey(kTitle, XK_space));
-    ASSERT_TRUE(waitFor([&](const Screen& s) { return !menuShown(s); }, 10000, &screen));
-    sleepMs(300);
-    screen = Screen::grab(kTitle);
-    screen.save("e2e-5-level1.png");
-    EXPECT_FALSE(menuShown(screen));
-    EXPECT_GT(e2etest::overlayShown(screen, picture("tr.png")), 0.9);
+    ASSERT_TRUE(backendtest::pressKey(kTitle, XK_space));
+    screen = nextRun("e2e-5-level1.png");
     EXPECT_GT(e2etest::colourShare(screen, 0x00FF00, kWhole), 0.05);
     EXPECT_LT(e2etest::colourShare(screen, 0xFF0000, kWhole), 0.01);
     EXPECT_GT(e2etest::backgroundShare(screen, picture("bgt1.jpg")), 0.15);
 
     // Esc ends the program with status 0.
-    ASSERT_TRUE(e2etest::pressKey(kTitle, XK_Escape));
+    ASSERT_TRUE(backendtest::pressKey(kTitle, XK_Escape));
     EXPECT_EQ(program.wait(10000), 0);
 }
 

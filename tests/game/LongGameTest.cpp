@@ -2,8 +2,7 @@
 // runs, game overs and menus, with keys, clicks and the odd window resize.
 // Every frame it checks what must hold however long the game goes on.
 //
-// 100,000 frames by default (10,000 in the sanitizer build, where every
-// step is some forty times slower). For a longer one:
+// 100,000 frames by default. For a longer one:
 //   QUOLM_LONG_GAME_FRAMES=1000000 build/tests/game_tests --gtest_filter='LongGame.*'
 #include <cstdlib>
 #include <random>
@@ -16,11 +15,7 @@ namespace {
 using gametest::GameRun;
 using platform::HeadlessBackend;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int kDefaultFrames = 10000;
-#else
 constexpr int kDefaultFrames = 100000;
-#endif
 
 int framesToPlay() {
     const char* text = std::getenv("QUOLM_LONG_GAME_FRAMES");
