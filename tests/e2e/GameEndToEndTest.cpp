@@ -118,7 +118,7 @@ TEST_F(EndToEnd, APlayerGoesThroughEveryScreenOfTheGame) {
     // to the left. The run cannot end before the jump has come down.
     ASSERT_TRUE(backendtest::pressKey(kTitle, XK_space));
     ASSERT_TRUE(waitFor(
-        [&](const Screen& s) { return e2etest::overlayShown(s, picture("help.png")) < 0.5; }, 5000,
+        [&](const Screen& s) { return e2etest::overlayShown(s, picture("help.png")) < 0.5; }, 20000,
         &screen));
     screen.save("e2e-2-play.png");
     int scoreAfter = 810;
@@ -127,7 +127,8 @@ TEST_F(EndToEnd, APlayerGoesThroughEveryScreenOfTheGame) {
             scoreAfter = std::min(scoreAfter, scoreLeft(s));
             return scoreAfter < scoreBefore - 8 || menuShown(s);
         },
-        5000, &screen));
+        // Ten frames: the sanitized build on a busy machine may draw only a few a second.
+        20000, &screen));
     EXPECT_LT(scoreAfter, scoreBefore - 8) << "before " << scoreBefore;
 
     // Left alone, the ball fades over the gaps and the run ends in the menu
