@@ -25,16 +25,18 @@ build: setup $(BUILD_DIR)/CMakeCache.txt
 test-unit: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
-# The unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
-$(ASAN_DIR)/CMakeCache.txt: | setup
+# Everything again under AddressSanitizer and UndefinedBehaviorSanitizer: the
+# programs, lime.ndll, the generators (which make this build's assets) and
+# the tests of every label but "tool": what the generator wrote is checked
+# in the plain build. Configured each time, so a folder made for the unit
+# tests alone is widened.
+build-asan: setup
 	cmake -S . -B $(ASAN_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug \
-	    -DQUOLM_SANITIZE=ON -DQUOLM_UNIT_TESTS_ONLY=ON
-
-build-asan: setup $(ASAN_DIR)/CMakeCache.txt
+	    -DQUOLM_SANITIZE=ON -DQUOLM_UNIT_TESTS_ONLY=OFF
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 
 test-asan: build-asan
-	ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS) -L unit
+	ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS) -LE tool
 
 # The manifest reader under libFuzzer, AddressSanitizer and UBSan (clang).
 # New inputs go to $(FUZZ_DIR)/corpus; the committed seeds are only read.

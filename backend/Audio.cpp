@@ -4,14 +4,14 @@
 // The music flag changes nothing: the tunes are short enough to hold.
 //
 // Start-up waits for none of it: a load reads a WAV file's chunks and asks
-// SDL whether the file decodes, without reading the samples (see
-// SoundCheck.cpp); the samples are decoded later, only when there is a
-// device to play them on. The device opens on a thread of its own after the
-// window's first frame, SDL2_mixer being loaded there too; a sound played
-// before then starts once the device and its samples are ready. Without a
-// sound device the game runs in silence: sounds still load (so a good file
-// never reports "Could not load") and their channels end when the sound
-// would have.
+// SDL whether the file decodes, without reading the samples (SoundCheck.h,
+// which also keeps a header's claims to what the file holds); the samples
+// are decoded later, only when there is a device to play them on. The device
+// opens on a thread of its own after the window's first frame, SDL2_mixer
+// being loaded there too; a sound played before then starts once the device
+// and its samples are ready. Without a sound device the game runs in
+// silence: sounds still load (so a good file never reports "Could not load")
+// and their channels end when the sound would have.
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -26,6 +26,7 @@
 #include "backend/Backend.h"
 #include "backend/Deferred.h"
 #include "backend/MixerLibrary.h"
+#include "backend/QuietStandardError.h"
 #include "backend/SoundCheck.h"
 #include "platform/native/NativeApi.h"
 
@@ -113,10 +114,13 @@ bool openAudio() {
     AudioState& s = state();
     if (!loadMixer()) return false;
     std::lock_guard<std::mutex> lock(sdlInitLock());
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
+    {
+        QuietStandardError quiet;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+        if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return false;
+        }
     }
     Mix_QuerySpec(&s.frequency, &s.format, &s.channels);
     s.frameBytes = s.channels * static_cast<int>(SDL_AUDIO_BITSIZE(s.format) / 8);
@@ -143,7 +147,7 @@ void decodeSound(Decodable& self) {
     auto& sound = static_cast<Sound&>(self);
     // The file was checked when it loaded; one that has changed since into
     // something that no longer decodes plays nothing.
-    if (SDL_LoadWAV(sound.path.c_str(), &sound.spec, &sound.samples, &sound.length) == nullptr) {
+    if (!decodeWav(sound.path.c_str(), &sound.spec, &sound.samples, &sound.length)) {
         sound.samples = nullptr;
         sound.length = 0;
     }

@@ -13,6 +13,8 @@
 #include "backend/Backend.h"
 #include "backend/ImageLibrary.h"
 #include "backend/PictureHeader.h"
+#include "backend/PictureSize.h"
+#include "backend/RegularFile.h"
 #include "platform/native/NativeApi.h"
 
 namespace lime {
@@ -32,15 +34,18 @@ bool initImage() {
     return done;
 }
 
-// Only PNG and JPEG are pictures here, whatever else SDL2_image could read.
+// Only PNG and JPEG are pictures here, whatever else SDL2_image could read,
+// and only of a size that their header shows to be within the limits.
 SDL_Surface* decode(const char* path) {
-    SDL_RWops* file = SDL_RWFromFile(path, "rb");
+    SDL_RWops* file = openRegularFileRW(path);
     if (file == nullptr) return nullptr;
     SDL_Surface* surface = nullptr;
-    if (IMG_isPNG(file)) {
-        surface = IMG_LoadPNG_RW(file);
-    } else if (IMG_isJPG(file)) {
-        surface = IMG_LoadJPG_RW(file);
+    if (pictureFits(file)) {
+        if (IMG_isPNG(file)) {
+            surface = IMG_LoadPNG_RW(file);
+        } else if (IMG_isJPG(file)) {
+            surface = IMG_LoadJPG_RW(file);
+        }
     }
     SDL_RWclose(file);
     if (surface == nullptr) return nullptr;
@@ -51,7 +56,7 @@ SDL_Surface* decode(const char* path) {
 
 // The size the file declares; false when it is no picture of ours.
 bool declaredSize(const char* path, int* width, int* height) {
-    SDL_RWops* file = SDL_RWFromFile(path, "rb");
+    SDL_RWops* file = openRegularFileRW(path);
     if (file == nullptr) return false;
     const bool known = readPictureHeader(file, width, height);
     SDL_RWclose(file);
@@ -121,9 +126,9 @@ LIME_EXPORT void lime_bitmap_release(void* handle) {
 
 LIME_EXPORT int lime_file_read(const char* path, unsigned char** data, int* length) {
     if (path == nullptr || data == nullptr || length == nullptr) return 0;
-    std::FILE* file = std::fopen(path, "rb");
+    std::FILE* file = openRegularFileStream(path);
     if (file == nullptr) return 0;
-    // Read to the end rather than trust a size: pipes and /proc files have none.
+    // Read to the end rather than trust a size: /proc files say 0.
     size_t size = 0, capacity = 4096;
     auto* buffer = static_cast<unsigned char*>(std::malloc(capacity));
     bool ok = buffer != nullptr;

@@ -1,14 +1,16 @@
-// SoundCheck.cpp — the WAV file seen through a reader that passes over the
-// samples of a plain PCM or float file: SDL's loader reads the data chunk
-// in one piece into memory it never touches again before handing it back,
-// so leaving that memory unwritten changes nothing of its verdict.
+// SoundCheck.cpp — the WAV file seen through a reader that cuts the chunk
+// sizes and, when only the verdict is wanted, passes over the samples of a
+// plain PCM or float file: SDL's loader reads the data chunk in one piece
+// into memory it never looks at again before handing it back, so leaving
+// that memory unwritten changes nothing of its verdict.
 #include "backend/SoundCheck.h"
-
-#include <SDL.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+
+#include "backend/RegularFile.h"
 
 namespace lime {
 
@@ -16,112 +18,143 @@ namespace {
 
 // A data chunk read smaller than this is read for real.
 constexpr size_t kSkimFrom = 4096;
-// Chunks looked at for the format and the data before giving up skimming.
-constexpr int kMostChunks = 64;
 
-struct Skim {
+// A size field of the file replaced by the reader.
+struct Patch {
+    Sint64 at = -1;
+    uint32_t value = 0;
+};
+
+struct WavReader {
     SDL_RWops* file = nullptr;
     Sint64 size = 0;
     Sint64 position = 0;
-    Sint64 dataStart = -1;  // where the samples begin; -1: read everything
+    Patch patches[2];       // the RIFF size, and the first chunk that runs past the end
+    Sint64 samplesAt = -1;  // where a plain PCM or float file's samples begin
+    bool skim = false;      // pass over the samples
 };
-
-Skim& skimOf(SDL_RWops* rw) { return *static_cast<Skim*>(rw->hidden.unknown.data1); }
-
-Sint64 skimSize(SDL_RWops* rw) { return skimOf(rw).size; }
-
-Sint64 skimSeek(SDL_RWops* rw, Sint64 offset, int whence) {
-    Skim& skim = skimOf(rw);
-    const Sint64 at = SDL_RWseek(skim.file, offset, whence);
-    if (at >= 0) skim.position = at;
-    return at;
-}
-
-size_t skimRead(SDL_RWops* rw, void* buffer, size_t size, size_t count) {
-    Skim& skim = skimOf(rw);
-    if (size == 0 || count == 0) return 0;
-    if (skim.position == skim.dataStart && size * count >= kSkimFrom) {
-        // The samples: counted, not read.
-        const Sint64 left = skim.size - skim.position;
-        const size_t items = static_cast<size_t>(std::min<Sint64>(left, static_cast<Sint64>(size * count))) / size;
-        skimSeek(rw, static_cast<Sint64>(items * size), RW_SEEK_CUR);
-        return items;
-    }
-    const size_t items = SDL_RWread(skim.file, buffer, size, count);
-    skim.position += static_cast<Sint64>(items * size);
-    return items;
-}
-
-size_t skimWrite(SDL_RWops*, const void*, size_t, size_t) { return 0; }
-
-// The file is closed by checkWav, not by SDL.
-int skimClose(SDL_RWops*) { return 0; }
 
 uint32_t little32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
 
-// Where a plain PCM or float file's samples begin; -1 for any other file.
-Sint64 samplesOf(SDL_RWops* file, Sint64 size) {
-    unsigned char header[12];
-    if (SDL_RWseek(file, 0, RW_SEEK_SET) != 0 || SDL_RWread(file, header, 1, 12) != 12) return -1;
+bool readAt(SDL_RWops* file, Sint64 at, unsigned char* out, size_t count) {
+    return SDL_RWseek(file, at, RW_SEEK_SET) == at && SDL_RWread(file, out, 1, count) == count;
+}
+
+// Walks the chunks as they will be read: the first whose size runs past the
+// end of the file is cut to the end, and nothing after it is looked at.
+// False when the file does not start as a WAV does.
+bool walk(WavReader& r) {
+    unsigned char head[12];
+    if (r.size < 12 || !readAt(r.file, 0, head, 12) || std::memcmp(head, "RIFF", 4) != 0 ||
+        std::memcmp(head + 8, "WAVE", 4) != 0) {
+        return false;
+    }
+    if (little32(head + 4) > r.size - 8) r.patches[0] = {4, static_cast<uint32_t>(r.size - 8)};
     int format = -1;
     Sint64 at = 12;
-    for (int chunk = 0; chunk < kMostChunks && at + 8 <= size; ++chunk) {
-        unsigned char head[10];
-        if (SDL_RWseek(file, at, RW_SEEK_SET) != at || SDL_RWread(file, head, 1, 8) != 8) return -1;
-        const uint32_t length = little32(head + 4);
-        if (std::memcmp(head, "fmt ", 4) == 0) {
-            if (length < 2 || SDL_RWread(file, head + 8, 1, 2) != 2) return -1;
-            format = head[8] | head[9] << 8;
-        } else if (std::memcmp(head, "data", 4) == 0) {
-            return format == 1 || format == 3 ? at + 8 : -1;
+    while (at + 8 <= r.size) {
+        unsigned char chunk[10];
+        if (!readAt(r.file, at, chunk, 8)) return false;
+        uint32_t length = little32(chunk + 4);
+        const bool cut = length > r.size - at - 8;
+        if (cut) {
+            length = static_cast<uint32_t>(r.size - at - 8);
+            r.patches[1] = {at + 4, length};
         }
+        if (std::memcmp(chunk, "fmt ", 4) == 0 && length >= 2 && readAt(r.file, at + 8, chunk + 8, 2)) {
+            format = chunk[8] | chunk[9] << 8;
+        } else if (std::memcmp(chunk, "data", 4) == 0 && r.samplesAt < 0 && (format == 1 || format == 3)) {
+            r.samplesAt = at + 8;
+        }
+        if (cut) break;
         at += 8 + static_cast<Sint64>(length) + (length & 1);
     }
-    return -1;
+    return true;
+}
+
+WavReader& readerOf(SDL_RWops* rw) { return *static_cast<WavReader*>(rw->hidden.unknown.data1); }
+
+Sint64 readerSize(SDL_RWops* rw) { return readerOf(rw).size; }
+
+Sint64 readerSeek(SDL_RWops* rw, Sint64 offset, int whence) {
+    WavReader& r = readerOf(rw);
+    const Sint64 at = SDL_RWseek(r.file, offset, whence);
+    if (at >= 0) r.position = at;
+    return at;
+}
+
+size_t readerRead(SDL_RWops* rw, void* buffer, size_t size, size_t count) {
+    WavReader& r = readerOf(rw);
+    if (size == 0 || count == 0) return 0;
+    if (r.skim && r.position == r.samplesAt && size * count >= kSkimFrom) {
+        // The samples: counted, not read.
+        const Sint64 left = r.size - r.position;
+        const size_t items = static_cast<size_t>(std::min<Sint64>(left, static_cast<Sint64>(size * count))) / size;
+        readerSeek(rw, static_cast<Sint64>(items * size), RW_SEEK_CUR);
+        return items;
+    }
+    const Sint64 from = r.position;
+    const size_t items = SDL_RWread(r.file, buffer, size, count);
+    const Sint64 to = from + static_cast<Sint64>(items * size);
+    r.position = to;
+    auto* bytes = static_cast<unsigned char*>(buffer);
+    for (const Patch& patch : r.patches) {
+        for (int i = 0; i < 4; ++i) {
+            const Sint64 at = patch.at + i;
+            if (patch.at >= 0 && at >= from && at < to) bytes[at - from] = static_cast<unsigned char>(patch.value >> (8 * i));
+        }
+    }
+    return items;
+}
+
+size_t readerWrite(SDL_RWops*, const void*, size_t, size_t) { return 0; }
+
+// The file is closed by load(), not by SDL.
+int readerClose(SDL_RWops*) { return 0; }
+
+// SDL's loader over the file through the reader; false when it is no WAV,
+// no regular file, 2 GiB or more, or SDL refuses it.
+bool load(const char* path, bool skim, SDL_AudioSpec* spec, Uint8** samples, Uint32* length) {
+    WavReader r;
+    r.file = openRegularFileRW(path);
+    if (r.file == nullptr) return false;
+    r.size = SDL_RWsize(r.file);
+    r.skim = skim;
+    bool loads = r.size >= 0 && r.size < std::numeric_limits<int>::max() && walk(r);
+    SDL_RWops* reader = loads ? SDL_AllocRW() : nullptr;
+    if (reader != nullptr) {
+        reader->size = readerSize;
+        reader->seek = readerSeek;
+        reader->read = readerRead;
+        reader->write = readerWrite;
+        reader->close = readerClose;
+        reader->type = SDL_RWOPS_UNKNOWN;
+        reader->hidden.unknown.data1 = &r;
+        SDL_RWseek(r.file, 0, RW_SEEK_SET);
+        loads = SDL_LoadWAV_RW(reader, 0, spec, samples, length) != nullptr;
+        SDL_FreeRW(reader);
+    } else {
+        loads = false;
+    }
+    SDL_RWclose(r.file);
+    return loads;
 }
 
 }  // namespace
 
 bool checkWav(const char* path, double* durationMs) {
-    SDL_RWops* file = SDL_RWFromFile(path, "rb");
-    if (file == nullptr) return false;
-    Skim skim;
-    skim.file = file;
-    skim.size = SDL_RWsize(file);
-    // Only WAV files are sounds here, device or not.
-    char magic[12] = {};
-    const bool wav = skim.size >= 12 && SDL_RWread(file, magic, 1, 12) == 12 && std::memcmp(magic, "RIFF", 4) == 0 &&
-                     std::memcmp(magic + 8, "WAVE", 4) == 0;
-    if (!wav) {
-        SDL_RWclose(file);
-        return false;
-    }
-    skim.dataStart = samplesOf(file, skim.size);
-    SDL_RWseek(file, 0, RW_SEEK_SET);
-    SDL_RWops* reader = SDL_AllocRW();
-    if (reader == nullptr) {
-        SDL_RWclose(file);
-        return false;
-    }
-    reader->size = skimSize;
-    reader->seek = skimSeek;
-    reader->read = skimRead;
-    reader->write = skimWrite;
-    reader->close = skimClose;
-    reader->type = SDL_RWOPS_UNKNOWN;
-    reader->hidden.unknown.data1 = &skim;
     SDL_AudioSpec spec;
     Uint8* samples = nullptr;
     Uint32 length = 0;
-    const bool loads = SDL_LoadWAV_RW(reader, 0, &spec, &samples, &length) != nullptr;
-    if (loads) {
-        const double frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8.0 * spec.channels;
-        *durationMs = frameBytes > 0 && spec.freq > 0 ? length / frameBytes * 1000.0 / spec.freq : 0;
-        SDL_FreeWAV(samples);
-    }
-    SDL_FreeRW(reader);
-    SDL_RWclose(file);
-    return loads;
+    if (!load(path, true, &spec, &samples, &length)) return false;
+    const double frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8.0 * spec.channels;
+    *durationMs = frameBytes > 0 && spec.freq > 0 ? length / frameBytes * 1000.0 / spec.freq : 0;
+    SDL_FreeWAV(samples);
+    return true;
+}
+
+bool decodeWav(const char* path, SDL_AudioSpec* spec, Uint8** samples, Uint32* length) {
+    return load(path, false, spec, samples, length);
 }
 
 }  // namespace lime

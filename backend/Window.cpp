@@ -17,6 +17,7 @@
 
 #include "backend/Backend.h"
 #include "backend/LimeTesting.h"
+#include "backend/VideoStart.h"
 #include "platform/native/NativeApi.h"
 
 namespace lime {
@@ -324,14 +325,10 @@ void closeWindow() {
     s.window = nullptr;
 }
 
-bool initVideo() {
+// The sound device may be opening on its thread: SDL's subsystems start one at a time.
+bool initVideo(std::string& error) {
     std::lock_guard<std::mutex> lock(sdlInitLock());
-    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-}
-
-void quitVideo() {
-    std::lock_guard<std::mutex> lock(sdlInitLock());
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return startVideo(error);
 }
 
 void runLoop() {
@@ -390,13 +387,9 @@ LIME_EXPORT void lime_create_main_frame(LimeEventHandler handler, void* userData
     // The window's first frame shows text: its faces are found meanwhile.
     findFacesSoon();
     spareHopelessBusLookup();
-    if (!initVideo()) {
-        s.error = std::string("Could not open the window: ") + SDL_GetError();
-        return;
-    }
+    if (!initVideo(s.error)) return;
     if (!openWindow(std::max(width, 1), std::max(height, 1), flags, title != nullptr ? title : "")) {
         s.error = std::string("Could not open the window: ") + SDL_GetError();
-        quitVideo();
         return;
     }
     // Full screen once the window exists: made full screen from the start, a
@@ -423,7 +416,6 @@ LIME_EXPORT void lime_create_main_frame(LimeEventHandler handler, void* userData
     stopBackgroundDecoding();
     closeAudio();
     closeWindow();
-    quitVideo();
     s.running = false;
     s.closing = false;
     s.handler = nullptr;

@@ -25,10 +25,14 @@ public:
     static constexpr const char* kPackageId = "org.strandik.quolm";
     static constexpr const char* kVersion = "1.0.0";
 
-    // Registers the package settings and opens the window; returns when the
-    // application has been closed. `windowFlags` is the program's: 14
-    // (borderless, resizable, hardware) or 15 (the same, full-screen).
-    static void main(int windowFlags);
+    // The program's window flags, fixed when it is built (main.cpp): 14
+    // (borderless, resizable, hardware) for quolm-windowed, 15 (the same,
+    // full-screen) for quolm-fullscreen.
+    static const int windowFlags;
+
+    // Registers the package settings and opens the window with the
+    // program's flags; returns when the application has been closed.
+    static void main();
 
     // Called once by the platform when the stage exists: stage settings, a
     // fresh loader info, the working directory, the asset catalogue, then

@@ -10,7 +10,7 @@ BitmapData::~BitmapData() { native::releaseBitmap(handle_); }
 
 std::shared_ptr<BitmapData> BitmapData::load(const std::string& path, int) {
     auto picture = std::make_shared<BitmapData>(0, 0);
-    picture->setNativeHandle(LIME(lime_bitmap_load)(path.c_str()));
+    if (native::namesAFile(path)) picture->setNativeHandle(LIME(lime_bitmap_load)(path.c_str()));
     return picture;
 }
 

@@ -19,7 +19,7 @@ void Sound::load(const std::shared_ptr<URLRequest>& stream, std::shared_ptr<Soun
     kind_ = forcePlayAsMusic ? SoundKind::MUSIC : SoundKind::EFFECT;
     url_ = stream ? stream->url() : std::string();
     native::releaseSound(handle_);
-    handle_ = LIME(lime_sound_load)(url_.c_str(), isMusic() ? 1 : 0);
+    handle_ = native::namesAFile(url_) ? LIME(lime_sound_load)(url_.c_str(), isMusic() ? 1 : 0) : nullptr;
     if (handle_ != nullptr) {
         Event complete(Event::COMPLETE);
         dispatchEvent(complete);

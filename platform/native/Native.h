@@ -31,6 +31,11 @@ bool load(const std::string& name = "lime");
 // Forgets every binding (tests).
 void unbind();
 
+// False for a path holding a NUL byte: the back end's entries take C
+// strings, and cut there the path would name another file. Such a path
+// names no file at all, so loading it fails as for a missing file.
+inline bool namesAFile(const std::string& path) { return path.find('\0') == std::string::npos; }
+
 template <class F>
 F require(F entry) {
     if (entry == nullptr) throw Error("Null Function Pointer");

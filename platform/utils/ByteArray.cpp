@@ -8,7 +8,7 @@ namespace platform {
 std::shared_ptr<ByteArray> ByteArray::readFile(const std::string& path) {
     unsigned char* data = nullptr;
     int length = 0;
-    if (!LIME(lime_file_read)(path.c_str(), &data, &length)) return nullptr;
+    if (!native::namesAFile(path) || !LIME(lime_file_read)(path.c_str(), &data, &length)) return nullptr;
     std::vector<unsigned char> bytes(data, data + length);
     if (data != nullptr) LIME(lime_free)(data);
     return std::make_shared<ByteArray>(std::move(bytes));

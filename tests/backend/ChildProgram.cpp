@@ -12,16 +12,37 @@
 
 namespace backendtest {
 
+namespace {
+
+// Appends what can be read now without blocking.
+void readAvailable(int fd, std::string& into) {
+    pollfd readable{fd, POLLIN, 0};
+    while (poll(&readable, 1, 0) > 0) {
+        char buffer[4096];
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got <= 0) return;
+        into.append(buffer, static_cast<size_t>(got));
+    }
+}
+
+}  // namespace
+
 ChildProgram::ChildProgram(const std::string& path, const std::string& folder,
-                           const std::vector<std::pair<std::string, std::string>>& environment) {
-    int fds[2];
-    if (pipe(fds) != 0) return;
+                           const std::vector<std::pair<std::string, std::string>>& environment,
+                           const std::vector<std::string>& arguments) {
+    int out[2], err[2];
+    if (pipe(out) != 0) return;
+    if (pipe(err) != 0) {
+        close(out[0]);
+        close(out[1]);
+        return;
+    }
     pid_ = fork();
     if (pid_ == 0) {
-        close(fds[0]);
-        dup2(fds[1], 1);
-        const int quiet = open("/dev/null", O_WRONLY);
-        dup2(quiet, 2);
+        close(out[0]);
+        close(err[0]);
+        dup2(out[1], 1);
+        dup2(err[1], 2);
         for (const auto& [name, value] : environment) {
             if (value.empty()) {
                 unsetenv(name.c_str());
@@ -30,20 +51,31 @@ ChildProgram::ChildProgram(const std::string& path, const std::string& folder,
             }
         }
         if (chdir(folder.c_str()) != 0) _exit(126);
-        execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+        std::vector<char*> argv{const_cast<char*>(path.c_str())};
+        for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(path.c_str(), argv.data());
         _exit(127);
     }
-    close(fds[1]);
-    outFd_ = fds[0];
+    close(out[1]);
+    close(err[1]);
+    outFd_ = out[0];
+    errFd_ = err[0];
 }
 
 ChildProgram::~ChildProgram() {
     if (pid_ > 0) wait(0);
     if (outFd_ >= 0) close(outFd_);
+    if (errFd_ >= 0) close(errFd_);
 }
 
 void ChildProgram::signal(int number) const {
     if (pid_ > 0) kill(pid_, number);
+}
+
+void ChildProgram::drain() {
+    if (outFd_ >= 0) readAvailable(outFd_, output_);
+    if (errFd_ >= 0) readAvailable(errFd_, errors_);
 }
 
 int ChildProgram::wait(int timeoutMs) {
@@ -52,13 +84,7 @@ int ChildProgram::wait(int timeoutMs) {
     int status = 0;
     for (;;) {
         // Drain the output as it comes, so the child never blocks on it.
-        pollfd readable{outFd_, POLLIN, 0};
-        while (outFd_ >= 0 && poll(&readable, 1, 0) > 0) {
-            char buffer[4096];
-            const ssize_t got = read(outFd_, buffer, sizeof buffer);
-            if (got <= 0) break;
-            output_.append(buffer, static_cast<size_t>(got));
-        }
+        drain();
         const pid_t done = waitpid(pid_, &status, WNOHANG);
         if (done == pid_) break;
         if (std::chrono::steady_clock::now() > end) {
@@ -69,9 +95,12 @@ int ChildProgram::wait(int timeoutMs) {
         }
         usleep(5000);
     }
-    char buffer[4096];
-    ssize_t got = 0;
-    while ((got = read(outFd_, buffer, sizeof buffer)) > 0) output_.append(buffer, static_cast<size_t>(got));
+    // The rest, up to the end of both pipes.
+    for (const auto& [fd, into] : {std::pair{outFd_, &output_}, std::pair{errFd_, &errors_}}) {
+        char buffer[4096];
+        ssize_t got = 0;
+        while (fd >= 0 && (got = read(fd, buffer, sizeof buffer)) > 0) into->append(buffer, static_cast<size_t>(got));
+    }
     pid_ = -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
 }

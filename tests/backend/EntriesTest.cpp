@@ -14,27 +14,14 @@
 #include "platform/media/SoundChannel.h"
 #include "platform/native/Native.h"
 #include "platform/utils/ByteArray.h"
-#include "tests/backend/LimeLibrary.h"
-#include "tests/backend/TestFiles.h"
+#include "tests/backend/EntriesFixture.h"
 
 using namespace platform;
 using namespace backendtest;
 
 namespace {
 
-// Sound plays into SDL's dummy device, which consumes it in real time.
-const bool dummyAudio = [] { return setenv("SDL_AUDIODRIVER", "dummy", 1) == 0; }();
-
-class Entries : public testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(dummyAudio);
-        ASSERT_TRUE(loadLime());
-        folder = tempFolder(testing::UnitTest::GetInstance()->current_test_info()->name());
-    }
-
-    std::string folder;
-};
+class Entries : public EntriesFixture {};
 
 double measureWidth(const char* text, bool bold, double size, double* height = nullptr) {
     const LimeTextRun run{text, bold ? 1 : 0, 0xFFFFFF};

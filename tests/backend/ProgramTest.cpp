@@ -21,6 +21,16 @@ namespace {
 
 std::string folderOf(const std::string& path) { return std::filesystem::path(path).parent_path().string(); }
 
+// A display name with no X server behind it.
+std::string unusedDisplay() {
+    for (int number = 97;; ++number) {
+        const std::string n = std::to_string(number);
+        if (!std::filesystem::exists("/tmp/.X11-unix/X" + n) && !std::filesystem::exists("/tmp/.X" + n + "-lock")) {
+            return ":" + n;
+        }
+    }
+}
+
 // Saves what the screen shows of a window, for a person to look at.
 void saveScreenshot(const std::string& title, const std::string& path) {
     int width = 0, height = 0;
@@ -44,12 +54,57 @@ TEST(Program, WithoutTheLibraryItSaysNullFunctionPointerAndExits255) {
     EXPECT_EQ(program.output(), "Error : Null Function Pointer\n");
 }
 
+TEST(Program, EachProgramHandsItsOwnWindowFlagsToTheBackEnd) {
+    // A stand-in lime.ndll in the working folder is found before the real
+    // one beside the program; it prints the request and opens no window.
+    const std::string expected = "package \"Strandik\" \"Quolm\" \"org.strandik.quolm\" \"1.0.0\"\n";
+    for (const auto& [program, flags] : {std::pair{QUOLM_WINDOWED, 14}, std::pair{QUOLM_FULLSCREEN, 15}}) {
+        ChildProgram child(program, LIME_PROBE_DIR, {});
+        EXPECT_EQ(child.wait(10000), 255) << program;
+        EXPECT_EQ(child.output(), expected + "window 810x520 flags " + std::to_string(flags) +
+                                      " \"Quolm\"\nError : the probe opens no window\n")
+            << program;
+    }
+}
+
 TEST(Program, WithoutADisplayItSaysSoAndExits255) {
-    ChildProgram program(QUOLM_WINDOWED, folderOf(QUOLM_WINDOWED),
-                         {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", "x11"},
-                          {"SDL_AUDIODRIVER", "dummy"}});
-    EXPECT_EQ(program.wait(10000), 255);
-    EXPECT_EQ(program.output().rfind("Error : Could not open the window: ", 0), 0u) << program.output();
+    // As a player would start it: no video driver named, none for sound. No
+    // display at all, or one that names no server.
+    const std::string none = unusedDisplay();
+    struct Case {
+        std::string display;
+        std::string line;
+    };
+    for (const auto& [program, name] : {std::pair{QUOLM_WINDOWED, "windowed"}, std::pair{QUOLM_FULLSCREEN, "fullscreen"}}) {
+        for (const Case& c : {Case{"", "Error : Could not open the window: no display (DISPLAY is not set)\n"},
+                              Case{none, "Error : Could not open the window: no display at \"" + none + "\"\n"}}) {
+            ChildProgram child(program, folderOf(program),
+                               {{"DISPLAY", c.display}, {"WAYLAND_DISPLAY", ""}, {"XDG_RUNTIME_DIR", ""},
+                                {"SDL_VIDEODRIVER", ""}, {"SDL_AUDIODRIVER", ""}});
+            EXPECT_EQ(child.wait(10000), 255) << name << " " << c.display;
+            EXPECT_EQ(child.output(), c.line) << name;
+            EXPECT_EQ(child.errors(), "") << name;
+        }
+    }
+}
+
+TEST(Program, ARunWritesNothingOnStandardError) {
+    ASSERT_TRUE(startXServer());
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> environment;
+    };
+    // The sound libraries' notes on a machine without a sound card, made
+    // sure of by naming a card that no machine has.
+    for (const Case& c : {Case{"as started by a player", {}},
+                          Case{"ALSA without its card", {{"SDL_AUDIODRIVER", "alsa"}, {"ALSA_CARD", "QuolmNoSuchCard"}}}}) {
+        ChildProgram program(QUOLM_WINDOWED, folderOf(QUOLM_WINDOWED), c.environment);
+        ASSERT_TRUE(findWindow("Quolm", 10000).found) << c.what;
+        EXPECT_TRUE(closeWindow("Quolm"));
+        EXPECT_EQ(program.wait(10000), 0) << c.what;
+        EXPECT_EQ(program.output(), "") << c.what;
+        EXPECT_EQ(program.errors(), "") << c.what;
+    }
 }
 
 TEST(Program, TheWindowedProgramOpensItsWindowAndEndsCleanlyWhenClosed) {

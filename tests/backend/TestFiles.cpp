@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <zlib.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -92,6 +93,44 @@ void writePicture(const std::string& path, int width, int height,
     const int failed = jpeg ? IMG_SaveJPG(surface, path.c_str(), 95) : IMG_SavePNG(surface, path.c_str());
     SDL_FreeSurface(surface);
     if (failed != 0) throw std::runtime_error(IMG_GetError());
+}
+
+void writeBlankPng(const std::string& path, int width, int height, int rows) {
+    const auto chunk = [](std::string& out, const char* type, const std::string& data) {
+        for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((data.size() >> shift) & 0xFF);
+        const std::string body = type + data;
+        out += body;
+        const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()));
+        for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((crc >> shift) & 0xFF);
+    };
+    std::string header;
+    for (const int value : {width, height}) {
+        for (int shift = 24; shift >= 0; shift -= 8) header += static_cast<char>((value >> shift) & 0xFF);
+    }
+    header += std::string("\x08\x00\x00\x00\x00", 5);  // 8-bit grey, no interlace
+    // Each row: filter byte 0 and `width` black pixels, deflated as they come.
+    z_stream zip{};
+    deflateInit(&zip, Z_DEFAULT_COMPRESSION);
+    const std::string row(static_cast<size_t>(width) + 1, '\0');
+    std::string data;
+    char buffer[65536];
+    for (int y = 0; y <= rows; ++y) {
+        const bool last = y == rows;
+        zip.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(row.data()));
+        zip.avail_in = last ? 0 : static_cast<uInt>(row.size());
+        do {
+            zip.next_out = reinterpret_cast<Bytef*>(buffer);
+            zip.avail_out = sizeof buffer;
+            deflate(&zip, last ? Z_FINISH : Z_NO_FLUSH);
+            data.append(buffer, sizeof buffer - zip.avail_out);
+        } while (zip.avail_out == 0);
+    }
+    deflateEnd(&zip);
+    std::string out("\x89PNG\r\n\x1a\n", 8);
+    chunk(out, "IHDR", header);
+    chunk(out, "IDAT", data);
+    chunk(out, "IEND", "");
+    writeText(path, out);
 }
 
 void writeText(const std::string& path, const std::string& bytes) {

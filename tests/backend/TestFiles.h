@@ -23,6 +23,11 @@ void writeLevelWav(const std::string& path, int ms, int16_t level);
 void writePicture(const std::string& path, int width, int height,
                   const std::vector<uint32_t>& pixels, bool jpeg = false);
 
+// An 8-bit grey PNG whose header says `width` x `height` and whose image data
+// holds `rows` black rows: all of them for a real picture, fewer for one
+// that claims more than it holds.
+void writeBlankPng(const std::string& path, int width, int height, int rows);
+
 void writeText(const std::string& path, const std::string& bytes);
 
 // WAV files of many shapes, good and broken (plain, float, 8-bit, with a

@@ -33,13 +33,14 @@ constexpr Area kScoreBox{370, 0, 810, 60};
 
 void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-// Looks at the screen every quarter second until `seen` holds.
-bool waitFor(const std::function<bool(const Screen&)>& seen, int timeoutMs, Screen* last) {
+// Looks at the screen every `everyMs` until `seen` holds.
+bool waitFor(const std::function<bool(const Screen&)>& seen, int timeoutMs, Screen* last,
+             int everyMs = 250) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     do {
         *last = Screen::grab(kTitle);
         if (last->width > 0 && seen(*last)) return true;
-        sleepMs(250);
+        sleepMs(everyMs);
     } while (std::chrono::steady_clock::now() < end);
     return false;
 }
@@ -113,27 +114,27 @@ TEST_F(EndToEnd, APlayerGoesThroughEveryScreenOfTheGame) {
     const int scoreBefore = scoreLeftOver(2500);
     EXPECT_LT(scoreBefore, 700);  // " Score: 0 Level 0/6 " already stands there
 
-    // Space: the help picture goes and the score counts. From frame 10 to
-    // 99 it has two digits, and the text, kept to the right edge, has grown
-    // to the left. The run cannot end before the jump has come down.
+    // Space: the help picture goes and the score counts.
     ASSERT_TRUE(backendtest::pressKey(kTitle, XK_space));
     ASSERT_TRUE(waitFor(
-        [&](const Screen& s) { return e2etest::overlayShown(s, picture("help.png")) < 0.5; }, 5000,
+        [&](const Screen& s) { return e2etest::overlayShown(s, picture("help.png")) < 0.5; }, 20000,
         &screen));
     screen.save("e2e-2-play.png");
-    int scoreAfter = 810;
-    EXPECT_TRUE(waitFor(
-        [&](const Screen& s) {
-            scoreAfter = std::min(scoreAfter, scoreLeft(s));
-            return scoreAfter < scoreBefore - 8 || menuShown(s);
-        },
-        5000, &screen));
-    EXPECT_LT(scoreAfter, scoreBefore - 8) << "before " << scoreBefore;
 
     // Left alone, the ball fades over the gaps and the run ends in the menu
-    // with its score box.
-    ASSERT_TRUE(waitFor([&](const Screen& s) { return menuShown(s); }, 240000, &screen))
+    // with its score box. Meanwhile the score text, kept to the right edge,
+    // grows to the left: two digits from frame 10, three from frame 100.
+    // Over a blue arc it cannot be seen, so every look of the run counts.
+    int scoreAfter = 810;
+    ASSERT_TRUE(waitFor(
+        [&](const Screen& s) {
+            if (menuShown(s)) return true;
+            scoreAfter = std::min(scoreAfter, scoreLeft(s));
+            return false;
+        },
+        240000, &screen, 100))
         << "no game over";
+    EXPECT_LT(scoreAfter, scoreBefore - 8) << "before " << scoreBefore;
     sleepMs(300);
     screen = Screen::grab(kTitle);
     screen.save("e2e-3-menu.png");

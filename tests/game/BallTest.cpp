@@ -4,6 +4,7 @@
 
 #include "platform/system/Runtime.h"
 #include "tests/game/GameTestSupport.h"
+#include "tests/names/TestNames.h"
 
 namespace {
 
@@ -325,7 +326,12 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{38, false, false, false},  // Up
                     KeyCase{87, false, false, false},  // W
                     KeyCase{13, false, false, false}, KeyCase{10, false, false, false},
-                    KeyCase{66, false, false, false}));
+                    KeyCase{66, false, false, false}),
+    [](const testing::TestParamInfo<KeyCase>& info) {
+        const KeyCase& c = info.param;
+        const char* flag = c.left ? "Left" : c.right ? "Right" : c.down ? "Down" : "Nothing";
+        return "Key" + std::to_string(c.code) + "Sets" + flag;
+    });
 
 TEST(RunKeysShared, EitherKeyOfAPairClearsTheFlag) {
     GameRun run;
@@ -349,7 +355,8 @@ TEST_P(QuitKeys, EscAndQQuitWithStatusZero) {
     EXPECT_EQ(platform::Runtime::exitCode(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, QuitKeys, testing::Values(27, 81, 113));
+INSTANTIATE_TEST_SUITE_P(Codes, QuitKeys, testing::Values(27, 81, 113),
+                         [](const testing::TestParamInfo<int>& info) { return "Key" + std::to_string(info.param); });
 
 TEST(Space, TheFirstRemovesTheHelpPictureAndBringsUpTheScoreThenOnlyJumps) {
     GameRun run;
@@ -422,6 +429,10 @@ INSTANTIATE_TEST_SUITE_P(Readings, Accelerometer,
                                          TiltCase{true, 0.035, false, false},
                                          TiltCase{true, 0.0, false, false},
                                          TiltCase{false, -0.05, false, false},
-                                         TiltCase{false, 0.05, false, false}));
+                                         TiltCase{false, 0.05, false, false}),
+                         [](const testing::TestParamInfo<TiltCase>& info) {
+                             return std::string(info.param.jumpLock ? "AfterAJump" : "BeforeAJump") + "_Y" +
+                                    testnames::number(info.param.y);
+                         });
 
 }  // namespace

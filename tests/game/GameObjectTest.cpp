@@ -69,7 +69,11 @@ TEST_P(ConstructorRequests, TenPicturesThenFortyTwoSoundsInFieldOrder) {
     EXPECT_EQ(game->p3Play != nullptr, every == 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Catalogues, ConstructorRequests, testing::Values(1, 0, 2));
+INSTANTIATE_TEST_SUITE_P(Catalogues, ConstructorRequests, testing::Values(1, 0, 2),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return info.param == 0 ? std::string("ServesNothing")
+                                                    : info.param == 1 ? "ServesEverything" : "ServesEveryOther";
+                         });
 
 TEST(GameObject, EachPictureGetsItsBitmapAndEachSoundItsField) {
     GameRun run(810, 520, gametest::fullCatalogue());

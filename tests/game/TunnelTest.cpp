@@ -5,6 +5,7 @@
 
 #include "platform/Error.h"
 #include "tests/game/GameTestSupport.h"
+#include "tests/names/TestNames.h"
 
 namespace {
 
@@ -86,7 +87,10 @@ TEST_P(TunnelRings, RadialEdgesOfAFullTurn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Spans, TunnelRings,
-                         testing::Values(RingCase{360.0 / 359, false}, RingCase{1.0, true}));
+                         testing::Values(RingCase{360.0 / 359, false}, RingCase{1.0, true}),
+                         [](const testing::TestParamInfo<RingCase>& info) {
+                             return std::string(info.param.edgesCoincide ? "WholeTurn" : "ThreeSixtyDegrees");
+                         });
 
 TEST_F(TunnelMethods, RotateCenterTurnsAndScalesAboutTheCentre) {
     // A point 10 pixels right of the centre.
@@ -145,7 +149,11 @@ INSTANTIATE_TEST_SUITE_P(
                     // High below low: from high to low.
                     RandomCase{0.0, 200, 120, 200}, RandomCase{0.5, 200, 120, 160},
                     RandomCase{0.999999, 200, 120, 120}, RandomCase{0.999999, 1, 14, 14},
-                    RandomCase{0.0, 1, 14, 1}, RandomCase{0.999999, 0, 360, 360}));
+                    RandomCase{0.0, 1, 14, 1}, RandomCase{0.999999, 0, 360, 360}),
+    [](const testing::TestParamInfo<RandomCase>& info) {
+        const RandomCase& c = info.param;
+        return "R" + testnames::number(c.r) + "_From" + std::to_string(c.low) + "To" + std::to_string(c.high);
+    });
 
 struct RangeCase {
     int low;
@@ -176,7 +184,10 @@ TEST_P(RandomRanges, EveryValueFromOneEndToTheOtherTheEndsAtHalfWeight) {
 
 INSTANTIATE_TEST_SUITE_P(Ranges, RandomRanges,
                          testing::Values(RangeCase{0, 5}, RangeCase{7, 7}, RangeCase{200, 120},
-                                         RangeCase{1, 14}, RangeCase{0, 1}));
+                                         RangeCase{1, 14}, RangeCase{0, 1}),
+                         [](const testing::TestParamInfo<RangeCase>& info) {
+                             return "From" + std::to_string(info.param.low) + "To" + std::to_string(info.param.high);
+                         });
 
 // Pre-fill on an empty tunnel: 21 arcs, placed in passes 1, 13, ..., 241,
 // the last pass 248 — whatever the stage size. An arc placed in pass p has
@@ -207,7 +218,10 @@ TEST_P(PreFill, TwentyOneArcsInPassesOneToTwoFortyOne) {
 
 INSTANTIATE_TEST_SUITE_P(Stages, PreFill,
                          testing::Values(std::make_pair(810, 520), std::make_pair(1920, 1080),
-                                         std::make_pair(320, 200)));
+                                         std::make_pair(320, 200)),
+                         [](const testing::TestParamInfo<std::pair<int, int>>& info) {
+                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
 
 TEST(PreFillArcs, TenRunwayArcsBelowTheCentreThenElevenRandomOnes) {
     GameRun run(810, 520, nullptr, /*scripted=*/true);

@@ -29,42 +29,46 @@ using namespace quolm;
 using namespace platform;
 namespace fs = std::filesystem;
 
+// The programs' flags are built into each one's entry; this test program is
+// built with the windowed program's. The built programs themselves are
+// checked from the outside by the back end's program tests.
+constexpr int kTestProgramFlags = 14;
+const int quolm::ApplicationMain::windowFlags = kTestProgramFlags;
+
 namespace {
 
 const std::string kProgramFolder = directoryOf(fs::read_symlink("/proc/self/exe").string());
 
-TEST(ApplicationMain, BothProgramsAskForTheSameWindowButTheFullScreenFlag) {
-    for (const int flags : {14, 15}) {
-        HeadlessApp app;
-        test::ScratchDirectory scratch;
-        test::writeFile("lime.ndll", "");
-        test::writeFile("manifest", "ah");
-        char name[] = "quolm";
-        char* argv[] = {name};
-        testing::internal::CaptureStdout();
-        const int status = Runtime::runEntry(1, argv, [flags] { ApplicationMain::main(flags); }, false);
-        testing::internal::GetCapturedStdout();
-        EXPECT_EQ(status, 0);
+TEST(ApplicationMain, TheEntryRegistersThePackageAndAsksForTheWindowWithTheBuiltInFlags) {
+    HeadlessApp app;
+    test::ScratchDirectory scratch;
+    test::writeFile("lime.ndll", "");
+    test::writeFile("manifest", "ah");
+    char name[] = "quolm";
+    char* argv[] = {name};
+    testing::internal::CaptureStdout();
+    const int status = Runtime::runEntry(1, argv, [] { ApplicationMain::main(); }, false);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, 0);
 
-        EXPECT_EQ(HeadlessBackend::packageCompany, "Strandik");
-        EXPECT_EQ(HeadlessBackend::packageFile, "Quolm");
-        EXPECT_EQ(HeadlessBackend::packageId, "org.strandik.quolm");
-        EXPECT_EQ(HeadlessBackend::packageVersion, "1.0.0");
-        EXPECT_EQ(HeadlessBackend::requestedWidth, 810);
-        EXPECT_EQ(HeadlessBackend::requestedHeight, 520);
-        EXPECT_EQ(HeadlessBackend::createFlags, flags);
-        EXPECT_EQ(HeadlessBackend::createTitle, "Quolm");
-        ASSERT_TRUE(app.stage());
-        EXPECT_EQ(app.stage()->frameRate(), 60.0);
-        EXPECT_EQ(app.stage()->color(), 0x000000);
-        EXPECT_EQ(app.stage()->align(), StageAlign::TOP_LEFT);
-        EXPECT_EQ(app.stage()->scaleMode(), StageScaleMode::NO_SCALE);
-        // The game's entry put one game object on the root container.
-        int games = 0;
-        for (const auto& child : Lib::current()->children()) games += std::dynamic_pointer_cast<Main>(child) != nullptr;
-        EXPECT_EQ(games, 1);
-        EXPECT_EQ(app.stage()->getChildAt(0), Lib::current());
-    }
+    EXPECT_EQ(HeadlessBackend::packageCompany, "Strandik");
+    EXPECT_EQ(HeadlessBackend::packageFile, "Quolm");
+    EXPECT_EQ(HeadlessBackend::packageId, "org.strandik.quolm");
+    EXPECT_EQ(HeadlessBackend::packageVersion, "1.0.0");
+    EXPECT_EQ(HeadlessBackend::requestedWidth, 810);
+    EXPECT_EQ(HeadlessBackend::requestedHeight, 520);
+    EXPECT_EQ(HeadlessBackend::createFlags, kTestProgramFlags);
+    EXPECT_EQ(HeadlessBackend::createTitle, "Quolm");
+    ASSERT_TRUE(app.stage());
+    EXPECT_EQ(app.stage()->frameRate(), 60.0);
+    EXPECT_EQ(app.stage()->color(), 0x000000);
+    EXPECT_EQ(app.stage()->align(), StageAlign::TOP_LEFT);
+    EXPECT_EQ(app.stage()->scaleMode(), StageScaleMode::NO_SCALE);
+    // The game's entry put one game object on the root container.
+    int games = 0;
+    for (const auto& child : Lib::current()->children()) games += std::dynamic_pointer_cast<Main>(child) != nullptr;
+    EXPECT_EQ(games, 1);
+    EXPECT_EQ(app.stage()->getChildAt(0), Lib::current());
 }
 
 TEST(ApplicationMain, AFailureBeforeTheWindowPrintsOneLineAndGives255) {
@@ -73,7 +77,7 @@ TEST(ApplicationMain, AFailureBeforeTheWindowPrintsOneLineAndGives255) {
     char name[] = "quolm";
     char* argv[] = {name};
     testing::internal::CaptureStdout();
-    const int status = Runtime::runEntry(1, argv, [] { ApplicationMain::main(14); }, false);
+    const int status = Runtime::runEntry(1, argv, [] { ApplicationMain::main(); }, false);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error : Null Function Pointer\n");
     EXPECT_EQ(status, 255);
 }

@@ -147,6 +147,26 @@ TEST_F(CatalogueTest, AnUnloadableSoundIsReturnedWithTheLoaderLine) {
     EXPECT_EQ(sound->nativeHandle(), nullptr);
 }
 
+TEST_F(CatalogueTest, APathWithANulByteNamesNoFileThoughItsStartDoes) {
+    const std::string tail("\0junk", 5);
+    test::writeFile("manifest", writeManifest({{"audio/error.wav", "audio/jump01.wav" + tail, "SOUND"},
+                                               {"img/cut.png", "img/menu.png" + tail, "IMAGE"},
+                                               {"text/cut.txt", "text/hello.txt" + tail, "TEXT"}}));
+    testing::internal::CaptureStdout();
+    DefaultAssetLibrary cut;
+    const auto sound = cut.getSound("audio/error.wav");
+    const auto picture = cut.getBitmapData("img/cut.png");
+    const auto bytes = cut.getBytes("text/cut.txt");
+    // The path is handed on whole, in the loader's line too.
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Sound:100: Error: Could not load \"audio/jump01.wav" + tail + "\"\n");
+    ASSERT_TRUE(sound);
+    EXPECT_EQ(sound->nativeHandle(), nullptr);
+    ASSERT_TRUE(picture);
+    EXPECT_FALSE(picture->hasImage());
+    EXPECT_EQ(bytes, nullptr);
+}
+
 TEST_F(CatalogueTest, BytesAndTexts) {
     EXPECT_EQ(library->getText("text/hello.txt"), "h\xC3\xA9llo\n");
     EXPECT_EQ(library->getText("text/empty.txt"), "");

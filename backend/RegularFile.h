@@ -1,0 +1,25 @@
+// RegularFile.h — how lime.ndll opens the files it is given: only a regular
+// file (links followed) is opened for reading. A FIFO, a device or a folder
+// in place of an asset is refused before any open that could block or never
+// end, so it loads as a file that is missing.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace lime {
+
+// A descriptor open for reading, or -1.
+int openRegularFile(const char* path);
+
+// The same as a stdio stream ("rb") or an SDL stream that closes the file;
+// null when refused.
+std::FILE* openRegularFileStream(const char* path);
+SDL_RWops* openRegularFileRW(const char* path);
+
+// The whole file; false when refused, unreadable or of 2 GiB or more.
+bool readRegularFile(const char* path, std::vector<unsigned char>& bytes);
+
+}  // namespace lime

@@ -1,0 +1,65 @@
+// VideoStart.cpp — SDL tries the drivers of a comma-separated list in order;
+// the list is every driver SDL was built with, less the display-less ones.
+#include "backend/VideoStart.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "backend/QuietStandardError.h"
+
+namespace lime {
+
+namespace {
+
+bool displayLess(const char* driver) {
+    for (const char* name : {"offscreen", "dummy", "evdev"}) {
+        if (SDL_strcasecmp(driver, name) == 0) return true;
+    }
+    return false;
+}
+
+std::string displayDrivers() {
+    std::string list;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* driver = SDL_GetVideoDriver(i);
+        if (driver == nullptr || displayLess(driver)) continue;
+        if (!list.empty()) list += ',';
+        list += driver;
+    }
+    return list;
+}
+
+// SDL's own text for a display it cannot reach is of no help (and at times
+// not even text), so the cause is told from the environment.
+std::string noDisplay(const char* asked) {
+    const char* display = std::getenv("DISPLAY");
+    std::string cause = display != nullptr && *display != '\0'
+                            ? std::string("no display at \"") + display + "\""
+                            : std::string("no display (DISPLAY is not set)");
+    if (asked != nullptr) cause += std::string(" for SDL_VIDEODRIVER \"") + asked + "\"";
+    return "Could not open the window: " + cause;
+}
+
+}  // namespace
+
+bool startVideo(std::string& error) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return true;
+    const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const std::string asked = hint != nullptr ? hint : "";
+    bool started = false;
+    {
+        QuietStandardError quiet;
+        if (!asked.empty()) {
+            started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        } else if (const std::string drivers = displayDrivers(); !drivers.empty()) {
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+            started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+            SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        }
+    }
+    if (!started) error = noDisplay(asked.empty() ? nullptr : asked.c_str());
+    return started;
+}
+
+}  // namespace lime

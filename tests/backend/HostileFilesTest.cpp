@@ -1,0 +1,182 @@
+// lime.ndll given files that are not what they seem: a pipe, a device or a
+// folder in place of an asset; pictures whose header claims more pixels than
+// a texture holds; a WAV whose header claims far more sound than the file.
+#include <SDL.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+#include "platform/media/BitmapData.h"
+#include "platform/media/Sound.h"
+#include "platform/utils/ByteArray.h"
+#include "tests/backend/ChildProgram.h"
+#include "tests/backend/EntriesFixture.h"
+
+using namespace platform;
+using namespace backendtest;
+
+namespace {
+
+class HostileFiles : public EntriesFixture {};
+
+// The three ways lime.ndll reads a file; true when it gave something.
+struct Loader {
+    const char* name;
+    std::function<bool(const std::string&)> load;
+};
+
+const Loader kLoaders[] = {
+    {"bytes", [](const std::string& path) { return ByteArray::readFile(path) != nullptr; }},
+    {"picture", [](const std::string& path) { return BitmapData::load(path, 0)->hasImage(); }},
+    {"sound",
+     [](const std::string& path) {
+         testing::internal::CaptureStdout();
+         Sound sound(std::make_shared<URLRequest>(path));
+         testing::internal::GetCapturedStdout();
+         return sound.nativeHandle() != nullptr;
+     }},
+};
+
+// Whether anything opened the FIFO for reading while `load` ran. A reader
+// waiting in its open is let go at once (a writer opens and closes the
+// FIFO), so a loader that opens it shows as a failure, not as a hang.
+bool openedForReading(const std::string& fifo, const std::function<void()>& load) {
+    std::atomic<bool> done{false}, opened{false};
+    std::thread watcher([&] {
+        while (!done) {
+            const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                opened = true;
+                close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    load();
+    done = true;
+    watcher.join();
+    return opened;
+}
+
+// A JPEG whose frame header claims `width` x `height`.
+std::string jpegClaiming(const std::string& folder, int width, int height) {
+    const std::string small = folder + "/small.jpg";
+    writePicture(small, 8, 8, std::vector<uint32_t>(64, 0xFF808080), true);
+    auto bytes = ByteArray::readFile(small)->bytes();
+    for (size_t at = 2; at + 9 < bytes.size(); ++at) {
+        if (bytes[at] == 0xFF && bytes[at + 1] == 0xC0) {
+            bytes[at + 5] = static_cast<unsigned char>(height >> 8);
+            bytes[at + 6] = static_cast<unsigned char>(height & 0xFF);
+            bytes[at + 7] = static_cast<unsigned char>(width >> 8);
+            bytes[at + 8] = static_cast<unsigned char>(width & 0xFF);
+            break;
+        }
+    }
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// A mono 16-bit WAV of `bytes` bytes of sound whose data chunk claims `claimed`.
+std::string wavClaiming(uint32_t claimed, uint32_t bytes) {
+    std::string out = "RIFF";
+    const auto put = [&out](uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    put(36 + bytes, 4);
+    out += "WAVEfmt ";
+    put(16, 4);
+    put(1, 2);  // PCM
+    put(1, 2);  // mono
+    put(22050, 4);
+    put(44100, 4);
+    put(2, 2);
+    put(16, 2);
+    out += "data";
+    put(claimed, 4);
+    out += std::string(bytes, '\0');
+    return out;
+}
+
+}  // namespace
+
+TEST_F(HostileFiles, OnlyRegularFilesAreOpenedForReading) {
+    writePicture(folder + "/real.png", 3, 2, std::vector<uint32_t>(6, 0xFF336699));
+    writeWav(folder + "/real.wav", 50);
+    const std::string fifo = folder + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const Loader& loader : kLoaders) {
+        bool gave = true;
+        EXPECT_FALSE(openedForReading(fifo, [&] { gave = loader.load(fifo); })) << loader.name;
+        EXPECT_FALSE(gave) << loader.name;
+        EXPECT_FALSE(loader.load(folder)) << loader.name << " of a folder";
+        EXPECT_FALSE(loader.load("/dev/zero")) << loader.name << " of a device";
+        // A link to a regular file is that file.
+        const std::string real = folder + (loader.name == std::string("sound") ? "/real.wav" : "/real.png");
+        const std::string link = folder + "/link-to-" + loader.name;
+        std::filesystem::create_symlink(real, link);
+        EXPECT_TRUE(loader.load(link)) << loader.name << " through a link";
+    }
+}
+
+TEST_F(HostileFiles, PicturesBeyondTheTextureLimitsAreRefusedFromTheirHeader) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> write;
+        int width, height;  // 0 x 0: refused
+    };
+    const Case cases[] = {
+        {"16384x1.png", [](const std::string& p) { writeBlankPng(p, 16384, 1, 1); }, 16384, 1},
+        {"1x16384.jpg",
+         [](const std::string& p) { writePicture(p, 1, 16384, std::vector<uint32_t>(16384, 0xFF000000), true); },
+         1, 16384},
+        {"16385x1.png", [](const std::string& p) { writeBlankPng(p, 16385, 1, 1); }, 0, 0},
+        {"1x16385.jpg",
+         [](const std::string& p) { writePicture(p, 1, 16385, std::vector<uint32_t>(16385, 0xFF000000), true); },
+         0, 0},
+        // More pixels than 64 Mi, each side within a texture's.
+        {"8193x8193.png", [](const std::string& p) { writeBlankPng(p, 8193, 8193, 8193); }, 0, 0},
+        {"20000x20000.png", [](const std::string& p) { writeBlankPng(p, 20000, 20000, 20000); }, 0, 0},
+        {"claims40000x40000.jpg",
+         [this](const std::string& p) { writeText(p, jpegClaiming(folder, 40000, 40000)); }, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const std::string path = folder + "/" + c.name;
+        c.write(path);
+        const auto picture = BitmapData::load(path, 0);
+        ASSERT_TRUE(picture) << c.name;
+        EXPECT_EQ(picture->hasImage(), c.width > 0) << c.name;
+        EXPECT_EQ(picture->width(), c.width) << c.name;
+        EXPECT_EQ(picture->height(), c.height) << c.name;
+    }
+}
+
+TEST_F(HostileFiles, AHeaderThatClaimsGigabytesCostsNoGigabytes) {
+    writeBlankPng(folder + "/claims40000x40000.png", 40000, 40000, 9);
+    writeText(folder + "/claims40000x40000.jpg", jpegClaiming(folder, 40000, 40000));
+    writeText(folder + "/claims4GiB.wav", wavClaiming(0xFFFFFF00u, 1000));
+    struct Case {
+        const char* kind;
+        const char* file;
+        const char* audio;  // SDL_AUDIODRIVER: a device, or none that opens
+        const char* result;
+    };
+    for (const Case& c : {Case{"picture", "claims40000x40000.png", "dummy", "refused"},
+                          Case{"picture", "claims40000x40000.jpg", "dummy", "refused"},
+                          // What the file holds still plays.
+                          Case{"sound", "claims4GiB.wav", "dummy", "loaded"},
+                          Case{"sound", "claims4GiB.wav", "no-such-driver", "loaded"}}) {
+        ChildProgram probe(LIME_LOAD_PEAK, folder, {{"SDL_AUDIODRIVER", c.audio}}, {c.kind, c.file});
+        ASSERT_EQ(probe.wait(60000), 0) << c.file << "\n" << probe.errors();
+        const std::string result = probe.output().substr(0, probe.output().find(' '));
+        const long mebibytes = std::stol(probe.output().substr(result.size()));
+        EXPECT_EQ(result, c.result) << c.file << " " << c.audio;
+        EXPECT_LT(mebibytes, 512) << c.file << " " << c.audio;
+    }
+}
