@@ -135,7 +135,11 @@ void startAudio() {
     AudioState& s = state();
     Device expected = Device::Unknown;
     if (!s.device.compare_exchange_strong(expected, Device::Opening)) return;
-    s.opener = std::thread([] { state().device = openAudio() ? Device::Open : Device::None; });
+    s.opener = std::thread([] {
+        state().device = openAudio() ? Device::Open : Device::None;
+        // SDL keeps per-thread data (its error text) for threads it did not make.
+        SDL_TLSCleanup();
+    });
 }
 
 bool deviceOpen() { return state().device == Device::Open; }

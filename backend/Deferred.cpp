@@ -2,6 +2,8 @@
 // that works through it while the main thread draws.
 #include "backend/Deferred.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
@@ -45,6 +47,9 @@ void work() {
         decodeUnlocked(*object, lock);
     }
     s.working = false;
+    lock.unlock();
+    // The decoders are SDL's: it keeps per-thread data for threads it did not make.
+    SDL_TLSCleanup();
 }
 
 // Starts the thread when it is allowed, has work and is not running (the

@@ -105,7 +105,13 @@ void decodeTogether(const std::vector<Picture*>& pictures) {
     for (size_t first = 0; first < pictures.size(); first += kMostAtOnce) {
         const size_t last = std::min(pictures.size(), first + kMostAtOnce);
         std::vector<std::thread> helpers;
-        for (size_t i = first + 1; i < last; ++i) helpers.emplace_back([picture = pictures[i]] { decodeNow(*picture); });
+        for (size_t i = first + 1; i < last; ++i) {
+            helpers.emplace_back([picture = pictures[i]] {
+                decodeNow(*picture);
+                // SDL keeps per-thread data for threads it did not make.
+                SDL_TLSCleanup();
+            });
+        }
         decodeNow(*pictures[first]);
         for (std::thread& helper : helpers) helper.join();
     }
