@@ -26,7 +26,7 @@
 #include "backend/Backend.h"
 #include "backend/Deferred.h"
 #include "backend/MixerLibrary.h"
-#include "backend/QuietStandardError.h"
+#include "backend/QuietAlsa.h"
 #include "backend/SoundCheck.h"
 #include "platform/native/NativeApi.h"
 
@@ -114,13 +114,11 @@ bool openAudio() {
     AudioState& s = state();
     if (!loadMixer()) return false;
     std::lock_guard<std::mutex> lock(sdlInitLock());
-    {
-        QuietStandardError quiet;
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-        if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            return false;
-        }
+    quietAlsa();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
     }
     Mix_QuerySpec(&s.frequency, &s.format, &s.channels);
     s.frameBytes = s.channels * static_cast<int>(SDL_AUDIO_BITSIZE(s.format) / 8);

@@ -1,9 +1,10 @@
 // QuietStandardError.h — standard error pointed at /dev/null for as long as
 // the object lives. The system libraries that SDL loads to find a display
-// and a sound device write their own notes there (libwayland's
-// "XDG_RUNTIME_DIR is invalid", a page of ALSA lines on a machine without a
-// sound card); standard error is for the game's failure texts only. Used
-// only around those calls, on the main thread.
+// write their own notes there (libwayland's "XDG_RUNTIME_DIR is invalid");
+// standard error is for the game's failure texts only. Used only around
+// the start of SDL's video, on the main thread, before any thread of ours
+// runs: the descriptor is the whole process's. (ALSA's notes are dropped
+// through its own handler instead: QuietAlsa.h.)
 #pragma once
 
 namespace lime {
