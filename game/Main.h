@@ -264,6 +264,9 @@ private:
     void tailStep(bool playing);
     // The level a menu click at stage pixel (x, y) asks for (MainMenu.cpp).
     void chooseLevel(double x, double y);
+
+    // What lies under the ball, kept from frame to frame for its storage.
+    std::vector<std::shared_ptr<platform::DisplayObject>> hitList;
     // Takes the help overlay away if it is shown (MainBall.cpp).
     bool removeOverlay();
 };

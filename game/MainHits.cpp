@@ -29,26 +29,28 @@ bool Main::hitStep() {
     // coordinates are used as stage coordinates, so the tilt does not
     // move the probe.
     const platform::Point probePoint(ball->x() + ball->width() * 0.5, ball->y() + ball->height());
-    const auto hits = stage->getObjectsUnderPoint(probePoint);
+    stage->getObjectsUnderPoint(probePoint, hitList);
+    const size_t under = hitList.size();
 
-    // Nothing but the backdrop below: a gap. A surge counts as one too.
-    if (hits.size() < 2 || wildCard != surgeCalm) {
+    if (under < 2 || wildCard != surgeCalm) {
+        // Nothing but the backdrop below: a gap. A surge counts as one too.
         hurtStep(0.1);
-        return true;
+    } else {
+        // With one object the object decides; with two the older, larger
+        // one; with three or more the newest.
+        displayCount = under == 3 ? 2 : 1;
+        const auto decider = hitList[displayCount];
+        const std::string& name = decider->name();
+        if (name == "ArcBlack") {
+            hurtStep(0.5);
+        } else if (name == "ArcRed") {
+            takeRedStar(decider);
+        } else if (name == "ArcGreen") {
+            takeYellowStar();
+        }
     }
-
-    // With one object the object decides; with two the older, larger one;
-    // with three or more the newest.
-    displayCount = hits.size() == 3 ? 2 : 1;
-    const auto& decider = hits[displayCount];
-    const std::string& name = decider->name();
-    if (name == "ArcBlack") {
-        hurtStep(0.5);
-    } else if (name == "ArcRed") {
-        takeRedStar(decider);
-    } else if (name == "ArcGreen") {
-        takeYellowStar();
-    }
+    // Emptied, not freed: the objects go when the stage lets them go.
+    hitList.clear();
     return true;
 }
 

@@ -113,13 +113,19 @@ bool DisplayObjectContainer::contains(const ChildPtr& object) const {
 
 std::vector<DisplayObjectContainer::ChildPtr> DisplayObjectContainer::getObjectsUnderPoint(
     const Point& stagePoint) const {
+    std::vector<ChildPtr> found;
+    getObjectsUnderPoint(stagePoint, found);
+    return found;
+}
+
+void DisplayObjectContainer::getObjectsUnderPoint(const Point& stagePoint,
+                                                  std::vector<ChildPtr>& found) const {
     Matrix world = matrix();
     for (const DisplayObject* up = parent(); up != nullptr; up = up->parent()) {
         world.concat(up->matrix());
     }
-    std::vector<ChildPtr> found;
+    found.clear();
     collectUnderPoint(stagePoint, world, found);
-    return found;
 }
 
 void DisplayObjectContainer::collectUnderPoint(const Point& stagePoint, const Matrix& world,

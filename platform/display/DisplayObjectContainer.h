@@ -38,7 +38,10 @@ public:
     // content holds the point: this container first, then its children in
     // index order, depth first. Objects that draw nothing themselves are left
     // out; the test is on the drawn shape, not on the box.
-    virtual std::vector<ChildPtr> getObjectsUnderPoint(const Point& stagePoint) const;
+    std::vector<ChildPtr> getObjectsUnderPoint(const Point& stagePoint) const;
+    // The same into a list the caller keeps (it is emptied first), so that
+    // a test made every frame takes nothing from the heap.
+    virtual void getObjectsUnderPoint(const Point& stagePoint, std::vector<ChildPtr>& found) const;
 
     Bounds contentBounds(const Matrix& toTarget) const override;
 

@@ -23,14 +23,12 @@ DisplayObjectContainer::ChildPtr Stage::backdrop() const {
     return nullptr;
 }
 
-std::vector<DisplayObjectContainer::ChildPtr> Stage::getObjectsUnderPoint(
-    const Point& stagePoint) const {
-    std::vector<ChildPtr> found = DisplayObjectContainer::getObjectsUnderPoint(stagePoint);
+void Stage::getObjectsUnderPoint(const Point& stagePoint, std::vector<ChildPtr>& found) const {
+    DisplayObjectContainer::getObjectsUnderPoint(stagePoint, found);
     if (ChildPtr ground = backdrop()) {
         found.erase(std::remove(found.begin(), found.end(), ground), found.end());
-        found.insert(found.begin(), ground);
+        found.insert(found.begin(), std::move(ground));
     }
-    return found;
 }
 
 StageDisplayState Stage::displayState() const {

@@ -43,7 +43,8 @@ public:
     // lowest of the stage's own children that draws anything, when that
     // child is a picture: it is the ground everything else stands on, even
     // where the window has grown past the picture's size.
-    std::vector<ChildPtr> getObjectsUnderPoint(const Point& stagePoint) const override;
+    using DisplayObjectContainer::getObjectsUnderPoint;
+    void getObjectsUnderPoint(const Point& stagePoint, std::vector<ChildPtr>& found) const override;
     ChildPtr backdrop() const;
 
     // The back end reports a new client size: stores it and sends "resize".
