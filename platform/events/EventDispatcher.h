@@ -45,9 +45,18 @@ private:
     };
     using List = std::vector<Entry>;
 
-    // Lists are never changed in place: an edit makes a new list, so a
-    // running dispatch keeps walking the one it took.
-    std::unordered_map<std::string, std::shared_ptr<const List>> listeners_;
+    // A running dispatch holds the list it took. An edit changes the list
+    // in place when nobody walks it, and otherwise a copy made in the
+    // spare, which trades places with it: the walk keeps its list, and a
+    // handler that swaps listeners every few frames costs nothing.
+    struct Slot {
+        std::shared_ptr<List> live = std::make_shared<List>();
+        std::shared_ptr<List> spare;
+        List& editable();
+    };
+    // A type keeps its slot once it has had a listener, though it may be
+    // empty now.
+    std::unordered_map<std::string, Slot> listeners_;
 };
 
 }  // namespace platform

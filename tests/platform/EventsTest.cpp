@@ -31,6 +31,26 @@ struct Recorder {
         calls.push_back("addSecond");
         target->addEventListener("tick", {this, &Recorder::second});
     }
+    // Hand over to each other at every dispatch, as the ball's phases do.
+    void toB(Event&) {
+        calls.push_back("toB");
+        target->removeEventListener("tick", {this, &Recorder::toB});
+        target->addEventListener("tick", {this, &Recorder::toA});
+    }
+    void toA(Event&) {
+        calls.push_back("toA");
+        target->removeEventListener("tick", {this, &Recorder::toA});
+        target->addEventListener("tick", {this, &Recorder::toB});
+    }
+    // Adds `second`, then dispatches again from inside this dispatch.
+    void addSecondAndTickAgain(Event&) {
+        calls.push_back("outer");
+        target->removeEventListener("tick", {this, &Recorder::addSecondAndTickAgain});
+        target->addEventListener("tick", {this, &Recorder::second});
+        Event again("tick");
+        target->dispatchEvent(again);
+        target->removeEventListener("tick", {this, &Recorder::first});
+    }
     void removeSecond(Event&) {
         calls.push_back("removeSecond");
         target->removeEventListener("tick", {this, &Recorder::second});
@@ -100,6 +120,33 @@ TEST(EventDispatcher, ADispatchWalksTheListenersTakenWhenItBegan) {
     tick(other);
     tick(other);
     EXPECT_EQ(s.calls, (std::vector<std::string>{"removeSecond", "second", "removeSecond"}));
+}
+
+TEST(EventDispatcher, HandlersThatHandOverEveryDispatchKeepEachDispatchsList) {
+    EventDispatcher dispatcher;
+    Recorder r;
+    r.target = &dispatcher;
+    dispatcher.addEventListener("tick", {&r, &Recorder::toB});
+    dispatcher.addEventListener("tick", {&r, &Recorder::first});
+    for (int i = 0; i < 4; ++i) tick(dispatcher);
+    EXPECT_EQ(r.calls, (std::vector<std::string>{"toB", "first", "first", "toA", "first", "toB", "first",
+                                                 "toA"}));
+    EXPECT_EQ(dispatcher.listenerCount("tick"), 2);
+}
+
+TEST(EventDispatcher, ADispatchInsideADispatchSeesTheEditsMadeBeforeIt) {
+    EventDispatcher dispatcher;
+    Recorder r;
+    r.target = &dispatcher;
+    dispatcher.addEventListener("tick", {&r, &Recorder::addSecondAndTickAgain});
+    dispatcher.addEventListener("tick", {&r, &Recorder::first});
+    tick(dispatcher);
+    // The inner dispatch runs first and second; the outer one goes on with
+    // the list it took, so `first` runs in it although it is gone by then.
+    EXPECT_EQ(r.calls, (std::vector<std::string>{"outer", "first", "second", "first"}));
+    r.calls.clear();
+    tick(dispatcher);
+    EXPECT_EQ(r.calls, (std::vector<std::string>{"second"}));
 }
 
 TEST(EventDispatcher, HigherPriorityRunsFirstThenOrderOfAdding) {
