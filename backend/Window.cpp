@@ -384,9 +384,11 @@ LIME_EXPORT void lime_create_main_frame(LimeEventHandler handler, void* userData
         s.error = "The window is open already";
         return;
     }
+    // Before any thread of ours runs: it may set the environment, which no
+    // other thread may be reading then.
+    spareHopelessBusLookup();
     // The window's first frame shows text: its faces are found meanwhile.
     findFacesSoon();
-    spareHopelessBusLookup();
     if (!initVideo(s.error)) return;
     if (!openWindow(std::max(width, 1), std::max(height, 1), flags, title != nullptr ? title : "")) {
         s.error = std::string("Could not open the window: ") + SDL_GetError();
