@@ -3,13 +3,14 @@
 // copied an image arrives as an event, which must reach us instead.
 #include "backend/ShmFrames.h"
 
-#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <sys/ipc.h>
 #include <sys/mman.h>
 #include <sys/shm.h>
+
+#include "backend/X11Window.h"
 
 namespace lime {
 
@@ -140,18 +141,18 @@ void collectCompletions(Image* waitFor) {
 
 bool openShmFrames(SDL_Window* window) {
     ShmState& s = state();
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    Display* shown = nullptr;
+    ::Window shownWindow = 0;
+    if (!x11WindowOf(window, &shown, &shownWindow)) return false;
     XWindowAttributes attributes;
-    if (!XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes)) return false;
-    s.display = XOpenDisplay(DisplayString(info.info.x11.display));
+    if (!XGetWindowAttributes(shown, shownWindow, &attributes)) return false;
+    s.display = XOpenDisplay(DisplayString(shown));
     if (s.display == nullptr) return false;
     if (!XShmQueryExtension(s.display)) {
         closeShmFrames();
         return false;
     }
-    s.window = info.info.x11.window;
+    s.window = shownWindow;
     s.visual = attributes.visual;
     s.depth = attributes.depth;
     s.gc = XCreateGC(s.display, s.window, 0, nullptr);
@@ -178,7 +179,6 @@ void closeShmFrames() {
 bool nextShmFrame(int width, int height, FramePixels* out) {
     ShmState& s = state();
     if (s.display == nullptr || width <= 0 || height <= 0) return false;
-    collectCompletions(nullptr);
     const int next = (s.last + 1) % kImages;
     Image& image = s.images[next];
     if (image.image != nullptr && (image.image->width != width || image.image->height != height)) {

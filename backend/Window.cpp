@@ -11,13 +11,13 @@
 #include <string>
 #include <thread>
 
-#include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include "backend/Backend.h"
 #include "backend/LimeTesting.h"
 #include "backend/VideoStart.h"
+#include "backend/X11Window.h"
 #include "platform/native/NativeApi.h"
 
 namespace lime {
@@ -185,10 +185,9 @@ bool waitForEvent(double ms, SDL_Event* e) {
 // A window manager is what makes a window full screen on X; with none (a
 // kiosk, a test server) the window is given the screen's size here.
 void fillScreenWithoutWindowManager(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-    Display* display = info.info.x11.display;
+    Display* display = nullptr;
+    ::Window xWindow = 0;
+    if (!x11WindowOf(window, &display, &xWindow)) return;
     const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
     if (check != None) {
         Atom type = None;
@@ -202,7 +201,7 @@ void fillScreenWithoutWindowManager(SDL_Window* window) {
     }
     SDL_Rect bounds;
     if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &bounds) != 0) return;
-    XMoveResizeWindow(display, info.info.x11.window, bounds.x, bounds.y,
+    XMoveResizeWindow(display, xWindow, bounds.x, bounds.y,
                       static_cast<unsigned>(bounds.w), static_cast<unsigned>(bounds.h));
     XFlush(display);
 }
@@ -230,12 +229,11 @@ bool openGLOnTheCpu() {
 // rendering (DRI3, DRI2, or NVIDIA's own) has it; Xvfb, VNC and their kind
 // do not. Other video drivers than X11 are taken to have it.
 bool offersDirectRendering(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+    Display* display = nullptr;
+    if (!x11WindowOf(window, &display)) return true;
     for (const char* extension : {"DRI3", "DRI2", "NV-GLX"}) {
         int opcode = 0, event = 0, error = 0;
-        if (XQueryExtension(info.info.x11.display, extension, &opcode, &event, &error)) return true;
+        if (XQueryExtension(display, extension, &opcode, &event, &error)) return true;
     }
     return false;
 }
