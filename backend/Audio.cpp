@@ -142,9 +142,6 @@ void startAudio() {
 
 bool deviceOpen() { return state().device == Device::Open; }
 
-// Its samples will be needed: they are decoded later, once.
-void needSamples(Sound& sound);
-
 void decodeSound(Decodable& self) {
     auto& sound = static_cast<Sound&>(self);
     // The file was checked when it loaded; one that has changed since into
@@ -381,10 +378,11 @@ LIME_EXPORT void lime_sound_release(void* handle) {
         channel->waiting = false;
         channel->done = true;
     }
-    for (size_t c = 0; c < s.slots.size(); ++c) {
+    // The slots are the opening thread's until the device is open.
+    for (size_t c = 0; deviceOpen() && c < s.slots.size(); ++c) {
         Slot& slot = s.slots[c];
         if (slot.sound != sound) continue;
-        if (deviceOpen()) Mix_HaltChannel(static_cast<int>(c));
+        Mix_HaltChannel(static_cast<int>(c));
         dropView(slot);
         slot.sound = nullptr;
     }
