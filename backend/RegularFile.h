@@ -7,7 +7,6 @@
 #include <SDL.h>
 
 #include <cstdio>
-#include <vector>
 
 namespace lime {
 
@@ -18,8 +17,5 @@ int openRegularFile(const char* path);
 // null when refused.
 std::FILE* openRegularFileStream(const char* path);
 SDL_RWops* openRegularFileRW(const char* path);
-
-// The whole file; false when refused, unreadable or of 2 GiB or more.
-bool readRegularFile(const char* path, std::vector<unsigned char>& bytes);
 
 }  // namespace lime
