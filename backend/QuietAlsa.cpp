@@ -1,6 +1,6 @@
 #include "backend/QuietAlsa.h"
 
-#include <dlfcn.h>
+#include "backend/LateLibrary.h"
 
 namespace lime {
 
@@ -13,13 +13,12 @@ using AlsaNoteHandler = void (*)(const char*, int, const char*, int, const char*
 }  // namespace
 
 void quietAlsa() {
-    // Kept loaded for good, so that the handler outlives SDL's own load and
-    // unload of the library.
-    static void* const alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
-    if (alsa == nullptr) return;
-    auto setHandler =
-        reinterpret_cast<int (*)(AlsaNoteHandler)>(dlsym(alsa, "snd_lib_error_set_handler"));
-    if (setHandler != nullptr) setHandler(&dropAlsaNote);
+    // The library stays loaded for good, so the handler outlives SDL's own
+    // load and unload of it.
+    static const char* const names[] = {"snd_lib_error_set_handler"};
+    void* setHandler = nullptr;
+    if (!bindLate("libasound.so.2", names, &setHandler, 1)) return;
+    reinterpret_cast<int (*)(AlsaNoteHandler)>(setHandler)(&dropAlsaNote);
 }
 
 }  // namespace lime
