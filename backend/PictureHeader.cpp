@@ -36,7 +36,7 @@ bool readPictureHeader(SDL_RWops* file, int* width, int* height) {
     unsigned char first = 0;
     const bool png = SDL_RWread(file, &first, 1, 1) == 1 && first == 0x89;
     SDL_RWseek(file, start, RW_SEEK_SET);
-    if (!pictureFits(file) || !pictureSize(file, width, height)) return false;
+    if (!pictureFits(file, width, height)) return false;
     const bool whole = png ? tailHolds(file, "IEND", 4) : tailHolds(file, "\xFF\xD9", 2);
     SDL_RWseek(file, start, RW_SEEK_SET);
     return whole;

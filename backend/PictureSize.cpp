@@ -78,11 +78,13 @@ bool pictureSize(SDL_RWops* stream, int* width, int* height) {
     return found;
 }
 
-bool pictureFits(SDL_RWops* stream) {
-    int width = 0, height = 0;
-    if (!pictureSize(stream, &width, &height)) return false;
-    return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
-           static_cast<long long>(width) * height <= kMaxPicturePixels;
+bool pictureFits(SDL_RWops* stream, int* width, int* height) {
+    int w = 0, h = 0;
+    if (!pictureSize(stream, &w, &h)) return false;
+    if (width != nullptr) *width = w;
+    if (height != nullptr) *height = h;
+    return w > 0 && h > 0 && w <= kMaxPictureSide && h <= kMaxPictureSide &&
+           static_cast<long long>(w) * h <= kMaxPicturePixels;
 }
 
 }  // namespace lime

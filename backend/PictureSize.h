@@ -18,7 +18,8 @@ constexpr long long kMaxPicturePixels = 64LL * 1024 * 1024;
 // or its header is broken.
 bool pictureSize(SDL_RWops* stream, int* width, int* height);
 
-// True when the stream holds a PNG or JPEG whose size is within the limits.
-bool pictureFits(SDL_RWops* stream);
+// True when the stream holds a PNG or JPEG whose size is within the limits;
+// the size read is given back where asked for.
+bool pictureFits(SDL_RWops* stream, int* width = nullptr, int* height = nullptr);
 
 }  // namespace lime
