@@ -188,6 +188,18 @@ void forgetText(TextBlock& text) {
     forgetCpuText(text);
 }
 
+// What the drawing entries share: the path to draw on, for a handle, a
+// usable matrix and something to see, with the opacity clamped to 1; null
+// when the call draws nothing.
+const DrawingPath* drawingPathFor(const void* handle, const double* matrix, double& alpha) {
+    const DrawingPath* path = drawingPath();
+    if (path == nullptr || handle == nullptr || matrix == nullptr || !(alpha > 0) || !finite(matrix)) {
+        return nullptr;
+    }
+    alpha = std::min(alpha, 1.0);
+    return path;
+}
+
 }  // namespace lime
 
 // ---------------------------------------------------------------------------
@@ -201,28 +213,25 @@ LIME_EXPORT void lime_render_begin(uint32_t color) {
 }
 
 LIME_EXPORT void lime_render_graphics(void* handle, const double* matrix, double alpha) {
-    const DrawingPath* path = drawingPath();
-    if (path == nullptr || handle == nullptr || matrix == nullptr || !(alpha > 0) || !finite(matrix)) return;
+    const DrawingPath* path = drawingPathFor(handle, matrix, alpha);
+    if (path == nullptr) return;
     const Affine m = Affine::from(matrix);
-    alpha = std::min(alpha, 1.0);
     if (hold({HeldDraw::Kind::Shape, handle, m, alpha, false})) return;
     drawShape(*path, *static_cast<Shape*>(handle), m, alpha);
 }
 
 LIME_EXPORT void lime_render_bitmap(void* handle, const double* matrix, double alpha, int smoothing) {
-    const DrawingPath* path = drawingPath();
-    if (path == nullptr || handle == nullptr || matrix == nullptr || !(alpha > 0) || !finite(matrix)) return;
+    const DrawingPath* path = drawingPathFor(handle, matrix, alpha);
+    if (path == nullptr) return;
     const Affine m = Affine::from(matrix);
-    alpha = std::min(alpha, 1.0);
     if (hold({HeldDraw::Kind::Picture, handle, m, alpha, smoothing != 0})) return;
     drawPicture(*path, *static_cast<Picture*>(handle), m, alpha, smoothing != 0);
 }
 
 LIME_EXPORT void lime_render_text(void* handle, const double* matrix, double alpha) {
-    const DrawingPath* path = drawingPath();
-    if (path == nullptr || handle == nullptr || matrix == nullptr || !(alpha > 0) || !finite(matrix)) return;
+    const DrawingPath* path = drawingPathFor(handle, matrix, alpha);
+    if (path == nullptr) return;
     const Affine m = Affine::from(matrix);
-    alpha = std::min(alpha, 1.0);
     if (hold({HeldDraw::Kind::Text, handle, m, alpha, false})) return;
     path->text(*static_cast<TextBlock*>(handle), m, alpha);
 }
