@@ -249,6 +249,8 @@ private:
         const std::shared_ptr<platform::SoundTransform>& transform);
 
     // Tunnel helpers (MainTunnel.cpp, MainFrameLoop.cpp).
+    // Whether a stage child of this name is one of the tunnel's objects.
+    static bool isTunnelObject(const std::string& name);
     void placeFillerArc();
     void spinStep();
     void tiltStep();

@@ -12,10 +12,6 @@ namespace quolm {
 
 namespace {
 
-bool isTunnelObject(const std::string& name) {
-    return name == "Arc" || name == "ArcRed" || name == "ArcGreen" || name == "ArcBlack";
-}
-
 // What the pen is given for a star pickup.
 struct StarParameters {
     double starsX = 10;
@@ -27,6 +23,10 @@ struct StarParameters {
 };
 
 }  // namespace
+
+bool Main::isTunnelObject(const std::string& name) {
+    return name == "Arc" || name == "ArcRed" || name == "ArcGreen" || name == "ArcBlack";
+}
 
 void Main::onEnter(platform::Event&) {
     spinStep();

@@ -73,8 +73,8 @@ void Main::onMenu(MouseEvent& event) {
     stage->addChild(menutrBitmap);
 
     // Every tunnel object of the run before goes, whatever its kind.
-    for (const char* name : {"Arc", "ArcRed", "ArcGreen", "ArcBlack"}) {
-        while (auto arc = stage->getChildByName(name)) stage->removeChild(arc);
+    for (int k = stage->numChildren() - 1; k >= 0; --k) {
+        if (isTunnelObject(stage->getChildAt(k)->name())) stage->removeChildAt(k);
     }
 
     chooseLevel(event.stageX(), event.stageY());
