@@ -18,6 +18,7 @@ struct Recorder {
 
     void first(Event&) { calls.push_back("first"); }
     void second(Event&) { calls.push_back("second"); }
+    void third(Event&) { calls.push_back("third"); }
     void key(KeyboardEvent& event) { calls.push_back("key " + std::to_string(event.keyCode())); }
 
     // Swaps itself for `second` during its own dispatch, as the ball's
@@ -42,14 +43,24 @@ struct Recorder {
         target->removeEventListener("tick", {this, &Recorder::toA});
         target->addEventListener("tick", {this, &Recorder::toB});
     }
-    // Adds `second`, then dispatches again from inside this dispatch.
-    void addSecondAndTickAgain(Event&) {
+    // Hands over to `editInner` and dispatches again from inside this
+    // dispatch; once the inner one is over, takes `first` away.
+    void editOuterAndTickAgain(Event&) {
         calls.push_back("outer");
-        target->removeEventListener("tick", {this, &Recorder::addSecondAndTickAgain});
-        target->addEventListener("tick", {this, &Recorder::second});
+        target->removeEventListener("tick", {this, &Recorder::editOuterAndTickAgain});
+        target->addEventListener("tick", {this, &Recorder::editInner});
         Event again("tick");
         target->dispatchEvent(again);
         target->removeEventListener("tick", {this, &Recorder::first});
+    }
+    // Edits while both dispatches walk their lists, and leaves more
+    // listeners than the outer walk holds: a list written over under the
+    // outer walk would move away beneath it.
+    void editInner(Event&) {
+        calls.push_back("inner");
+        target->removeEventListener("tick", {this, &Recorder::editInner});
+        target->addEventListener("tick", {this, &Recorder::second});
+        target->addEventListener("tick", {this, &Recorder::third});
     }
     void removeSecond(Event&) {
         calls.push_back("removeSecond");
@@ -134,19 +145,20 @@ TEST(EventDispatcher, HandlersThatHandOverEveryDispatchKeepEachDispatchsList) {
     EXPECT_EQ(dispatcher.listenerCount("tick"), 2);
 }
 
-TEST(EventDispatcher, ADispatchInsideADispatchSeesTheEditsMadeBeforeIt) {
+TEST(EventDispatcher, DispatchesInsideEachOtherThatBothEditTheListenersEachWalkTheirOwnList) {
     EventDispatcher dispatcher;
     Recorder r;
     r.target = &dispatcher;
-    dispatcher.addEventListener("tick", {&r, &Recorder::addSecondAndTickAgain});
+    dispatcher.addEventListener("tick", {&r, &Recorder::editOuterAndTickAgain});
     dispatcher.addEventListener("tick", {&r, &Recorder::first});
     tick(dispatcher);
-    // The inner dispatch runs first and second; the outer one goes on with
-    // the list it took, so `first` runs in it although it is gone by then.
-    EXPECT_EQ(r.calls, (std::vector<std::string>{"outer", "first", "second", "first"}));
+    // The inner dispatch sees the outer one's edit and runs first and
+    // inner; its own edit waits for the next dispatch. The outer one goes on
+    // with the list it took, so `first` runs in it although it is gone by then.
+    EXPECT_EQ(r.calls, (std::vector<std::string>{"outer", "first", "inner", "first"}));
     r.calls.clear();
     tick(dispatcher);
-    EXPECT_EQ(r.calls, (std::vector<std::string>{"second"}));
+    EXPECT_EQ(r.calls, (std::vector<std::string>{"second", "third"}));
 }
 
 TEST(EventDispatcher, HigherPriorityRunsFirstThenOrderOfAdding) {

@@ -78,6 +78,10 @@ TEST(FrameClock, MissedFramesAreDroppedNotCaughtUp) {
     EXPECT_EQ(frames, 4);
     app.advance(1000.0 / 60);
     EXPECT_EQ(frames, 5);
+    // Nor in a quicker pace afterwards: polled every millisecond, the next
+    // 100 ms bring the usual six frames.
+    for (int ms = 0; ms < 100; ++ms) app.advance(1);
+    EXPECT_NEAR(frames - 5, 6, 1);
 }
 
 TEST(FrameClock, ALateFrameIsFollowedOnTheGridButNeverInABurst) {

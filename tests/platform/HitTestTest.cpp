@@ -141,6 +141,53 @@ TEST(Container, TurnedAndScaledObjectsAreTestedInTheirOwnUnits) {
     EXPECT_TRUE(namesUnder(stage, 100 + 55, 100).empty());
 }
 
+TEST(Container, AChildIsHitWhereItsMovedTurnedAndScaledContainersDrawIt) {
+    // stage > holder, moved by (100, 50) > quad, scaled 2, turned 90 degrees
+    // and moved by (300, 250) > bar, 20 by 5 at x 50 in the quad. The bar
+    // is drawn over x 390..400, y 400..440 of the stage.
+    Sprite stage;
+    auto holder = std::make_shared<Sprite>();
+    holder->setX(100);
+    holder->setY(50);
+    auto quad = std::make_shared<Sprite>();
+    Matrix m;
+    m.scale(2, 2);
+    m.rotate(M_PI / 2);
+    m.translate(300, 250);
+    quad->setMatrix(m);
+    auto bar = std::make_shared<Sprite>();
+    bar->setName("bar");
+    bar->graphics()->beginFill(0xFFFFFF);
+    bar->graphics()->drawRect(0, 0, 20, 5);
+    bar->setX(50);
+    stage.addChild(holder);
+    holder->addChild(quad);
+    quad->addChild(bar);
+
+    struct Case {
+        const char* where;
+        double x, y;
+        bool hit;
+    };
+    const Case cases[] = {
+        {"as drawn", 395, 420, true},
+        {"as drawn, near its far end", 391, 438, true},
+        {"without any container's transform", 60, 2, false},
+        {"without the holder's move", 295, 370, false},
+        {"without the quad's turn", 520, 305, false},
+        {"without the quad's scale", 397, 360, false},
+    };
+    // Asked on the quad, the point is still in stage units.
+    const DisplayObjectContainer* const askers[] = {&stage, quad.get()};
+    for (const DisplayObjectContainer* asked : askers) {
+        for (const Case& c : cases) {
+            EXPECT_EQ(namesUnder(*asked, c.x, c.y),
+                      c.hit ? std::vector<std::string>{"bar"} : std::vector<std::string>{})
+                << c.where << (asked == &stage ? ", asked on the stage" : ", asked on the quad");
+        }
+    }
+}
+
 // The stage's lowest picture is the ground under everything: listed first
 // wherever the point is, past its own edges and past the stage's.
 TEST(Stage, ItsBackdropPictureIsFirstUnderEveryPoint) {

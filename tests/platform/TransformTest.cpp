@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 
 #include "platform/display/Bitmap.h"
 #include "platform/display/Sprite.h"
@@ -35,6 +36,15 @@ Matrix turned(double degrees, double factor) {
     return m;
 }
 
+void expectMatrixNear(const Matrix& actual, const Matrix& expected, const std::string& what) {
+    EXPECT_NEAR(actual.a, expected.a, 1e-12) << what;
+    EXPECT_NEAR(actual.b, expected.b, 1e-12) << what;
+    EXPECT_NEAR(actual.c, expected.c, 1e-12) << what;
+    EXPECT_NEAR(actual.d, expected.d, 1e-12) << what;
+    EXPECT_NEAR(actual.tx, expected.tx, 1e-12) << what;
+    EXPECT_NEAR(actual.ty, expected.ty, 1e-12) << what;
+}
+
 }  // namespace
 
 TEST(DisplayObject, ScaleXIsTheScaleFactorWhateverTheRotation) {
@@ -59,6 +69,28 @@ TEST(DisplayObject, SettingTheScaleKeepsRotationAndPositionAndReadsBackExactly) 
     EXPECT_NEAR(sprite->rotation(), 40.0, 1e-9);
     EXPECT_EQ(sprite->x(), 405);
     EXPECT_EQ(sprite->y(), 260);
+}
+
+TEST(DisplayObject, SettingTheScaleOfATurnedObjectNeitherSkewsNorMirrorsIt) {
+    // The read-back values come from what was set, so only the matrix shows
+    // what is drawn: that of an object scaled, then turned, then moved.
+    auto expected = [](double sx, double sy, double degrees) {
+        Matrix m;
+        m.scale(sx, sy);
+        m.rotate(degrees * M_PI / 180);
+        m.translate(405, 260);
+        return m;
+    };
+    for (double degrees : {40.0, 135.0, 200.0, -75.0}) {
+        auto sprite = rectangle(10, 10);
+        sprite->setMatrix(expected(3, 3, degrees));
+        sprite->setScaleX(0.5);
+        expectMatrixNear(sprite->matrix(), expected(0.5, 3, degrees),
+                         "scaleX set, turned " + std::to_string(degrees));
+        sprite->setScaleY(2);
+        expectMatrixNear(sprite->matrix(), expected(0.5, 2, degrees),
+                         "scaleY set, turned " + std::to_string(degrees));
+    }
 }
 
 TEST(DisplayObject, WidthIsTheBoxOfTheDrawnContentAfterTheTransform) {
@@ -183,6 +215,26 @@ TEST(Transform, MatrixIsACopy) {
     EXPECT_EQ(sprite->x(), 0);
     sprite->transform().setMatrix(copy);
     EXPECT_EQ(sprite->x(), 99);
+}
+
+TEST(Matrix, RotateAndScaleChangeEveryTermTheTranslationToo) {
+    // Turning by the angle with cosine 0.6 and sine 0.8 keeps every term a
+    // short decimal: tx' = 5 * 0.6 - 6 * 0.8, ty' = 5 * 0.8 + 6 * 0.6.
+    struct Case {
+        const char* what;
+        std::function<void(Matrix&)> change;
+        Matrix expected;
+    };
+    const Case cases[] = {
+        {"rotate", [](Matrix& m) { m.rotate(std::atan2(0.8, 0.6)); },
+         Matrix(-1, 2, -1.4, 4.8, -1.8, 7.6)},
+        {"scale", [](Matrix& m) { m.scale(2, 3); }, Matrix(2, 6, 6, 12, 10, 18)},
+    };
+    for (const Case& c : cases) {
+        Matrix m(1, 2, 3, 4, 5, 6);
+        c.change(m);
+        expectMatrixNear(m, c.expected, c.what);
+    }
 }
 
 TEST(Matrix, RotateAndScaleFollowTheCurrentTransform) {
