@@ -5,11 +5,12 @@
 //
 // Start-up waits for none of it: a load reads a WAV file's chunks and asks
 // SDL whether the file decodes, without reading the samples (SoundCheck.h,
-// which also keeps a header's claims to what the file holds). The device
-// opens on a thread of its own after the window's first frame, SDL2_mixer
-// being loaded there too; that thread then stays to convert the sounds into
-// the device's format (DeviceFormat.h), one after the other, those that a
-// play waits for first. The main thread never converts nor
+// which also keeps a header's claims to what the file holds), and refuses a
+// sound that would take more than a set size in the device's format
+// (DeviceFormat.h). The device opens on a thread of its own after the
+// window's first frame, SDL2_mixer being loaded there too; that thread then
+// stays to convert the sounds into the device's format, one after the other,
+// those that a play waits for first. The main thread never converts nor
 // waits for a conversion: a play starts once its sound is ready, and a
 // sound released while it converts is left to that thread to free. Without
 // a sound device the game runs in silence: sounds still load (so a good file
@@ -367,7 +368,7 @@ using namespace lime;
 
 LIME_EXPORT void* lime_sound_load(const char* path, int) {
     WavSamples samples;
-    if (path == nullptr || !checkWav(path, &samples)) return nullptr;
+    if (path == nullptr || !checkWav(path, &samples) || deviceBytes(samples) > kMaxDeviceBytes) return nullptr;
     auto* sound = new (std::nothrow) Sound();
     if (sound == nullptr) return nullptr;
     sound->path = path;

@@ -27,7 +27,7 @@ public:
 
     bool begin(const WavSamples& from) {
         const Uint64 bytes = deviceBytes(from);
-        if (bytes > SDL_MAX_UINT32) return false;
+        if (bytes > kMaxDeviceBytes) return false;
         const Uint8 quiet = from.spec.format == AUDIO_U8 ? 0x80 : 0;
         silence_.assign(static_cast<size_t>(kPaddingFrames) * from.frameBytes(), quiet);
         stream_ = SDL_NewAudioStream(from.spec.format, from.spec.channels, from.spec.freq, kDeviceFormat,

@@ -228,14 +228,17 @@ TEST(Program, TheFullScreenProgramFillsTheScreen) {
 
 TEST(Program, EscQuitsAtOnceWhateverTheLengthOfTheFirstTune) {
     ASSERT_TRUE(startXServer());
-    // 8 kHz 8-bit mono in place of the tune the game starts with: 5.8 MB
-    // takes 122 MiB in the device's format, converted while the game goes on.
+    // 8 kHz 8-bit mono in place of the tune the game starts with. 200 MB of
+    // it would take 4.1 GiB in the device's format, far more than the
+    // 128 MiB a sound may take there; 5.8 MB takes 122 MiB, and is
+    // converted while the game goes on.
     struct Case {
         const char* name;
         uint64_t frames;
         std::string output;
     };
-    for (const Case& c : {Case{"tune-long", 5800000, ""}}) {
+    for (const Case& c : {Case{"tune-too-long", 200000000, "Sound:100: Error: Could not load \"audio/levelb.wav\"\n"},
+                          Case{"tune-long", 5800000, ""}}) {
         const std::string folder = gameWithoutItsTune(c.name);
         writeSparseWav(folder + "/audio/levelb.wav", 8000, 1, 8, c.frames);
         ChildProgram program(QUOLM_WINDOWED, folder, {{"SDL_AUDIODRIVER", "dummy"}});
