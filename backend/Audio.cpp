@@ -1,22 +1,27 @@
 // Audio.cpp — sounds on SDL2_mixer. Every sound, effect or tune, is a
 // Mix_Chunk played on a channel of its own, so a jingle plays over the menu
 // music and jumps over the level music; channels are added when all are busy.
-// The music flag changes nothing: the tunes are short enough to hold.
+// The music flag changes nothing: every sound is held whole.
 //
 // Start-up waits for none of it: a load reads a WAV file's chunks and asks
 // SDL whether the file decodes, without reading the samples (SoundCheck.h,
-// which also keeps a header's claims to what the file holds); the samples
-// are decoded later, only when there is a device to play them on. The device
-// opens on a thread of its own after the window's first frame, SDL2_mixer
-// being loaded there too; a sound played before then starts once the device
-// and its samples are ready. Without a sound device the game runs in
-// silence: sounds still load (so a good file never reports "Could not load")
-// and their channels end when the sound would have.
+// which also keeps a header's claims to what the file holds), and refuses a
+// sound that would take more than a set size in the device's format
+// (DeviceFormat.h). The device opens on a thread of its own after the
+// window's first frame, SDL2_mixer being loaded there too; that thread then
+// stays to convert the sounds into the device's format, one after the other,
+// those that a play waits for first. The main thread never converts nor
+// waits for a conversion: a play starts once its sound is ready, and a
+// sound released while it converts is left to that thread to free. Without
+// a sound device the game runs in silence: sounds still load (so a good file
+// never reports "Could not load") and their channels end when the sound
+// would have.
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
-#include <cstring>
+#include <deque>
 #include <mutex>
 #include <new>
 #include <string>
@@ -24,7 +29,7 @@
 #include <vector>
 
 #include "backend/Backend.h"
-#include "backend/Deferred.h"
+#include "backend/DeviceFormat.h"
 #include "backend/MixerLibrary.h"
 #include "backend/QuietAlsa.h"
 #include "backend/SoundCheck.h"
@@ -40,15 +45,18 @@ namespace lime {
 
 namespace {
 
-struct Sound : Decodable {
+// A sound on its way into the device's format.
+enum class Conversion { None, Queued, Running, Ready, Failed };
+
+struct Sound {
     std::string path;
     double durationMs = 0;
-    bool deferred = false;       // its decoding was asked for (main thread only)
-    SDL_AudioSpec spec{};        // of `samples`
-    Uint8* samples = nullptr;    // as decoded; none before or without a device
+    // Under the audio state's lock, as the sound thread writes them.
+    Conversion conversion = Conversion::None;
+    bool released = false;       // let go while converting: the sound thread frees it
+    Uint8* samples = nullptr;    // in the device's format, once Ready
     Uint32 length = 0;
-    Uint8* converted = nullptr;  // the chunk's samples when they had to be converted
-    Mix_Chunk* chunk = nullptr;  // in the device's format, made at the first play
+    Mix_Chunk* chunk = nullptr;  // over `samples`, made at the first play (main thread)
 };
 
 // A mixer channel and the play that last started on it. Plays start only on
@@ -74,7 +82,7 @@ struct Channel {
     uint64_t generation = 0;
     double silentEnd = 0;
     bool done = false;
-    bool waiting = false;  // `request` starts once the device and its samples are ready
+    bool waiting = false;  // `request` starts once the device and its sound are ready
     Request request;
 };
 
@@ -82,15 +90,15 @@ enum class Device { Unknown, Opening, Open, None };
 
 struct AudioState {
     std::atomic<Device> device{Device::Unknown};
-    std::thread opener;
-    bool settled = false;  // the main thread has acted on the device's fate
-    int frequency = 0;
-    Uint16 format = 0;
-    int channels = 0;
-    int frameBytes = 0;
+    std::thread thread;  // opens the device, then converts the sounds
     std::vector<Slot> slots;
     std::vector<Sound*> sounds;     // every loaded sound
     std::vector<Channel*> waiting;  // plays asked for before they could start
+    std::mutex lock;                // the line below, and the sounds' conversions
+    std::condition_variable wake;
+    std::deque<Sound*> line;        // sounds to convert, the next first
+    std::atomic<bool> cancel{false};  // the conversion running is not wanted any more
+    bool stopping = false;            // the sound thread is to end
 };
 
 // ---------------------------------------------------------------------------
@@ -109,32 +117,84 @@ AudioState& state() {
 // Functions
 // ---------------------------------------------------------------------------
 
-// On the opener thread: nothing else touches the mixer until it is done.
+// On the sound thread: nothing else touches the mixer until it is done.
 bool openAudio() {
     AudioState& s = state();
     if (!loadMixer()) return false;
     std::lock_guard<std::mutex> lock(sdlInitLock());
     quietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    // Exactly the format asked for, whatever the hardware's: the sounds are
+    // converted into it before the device is known.
+    if (Mix_OpenAudioDevice(kDeviceRate, kDeviceFormat, kDeviceChannels, 1024, nullptr, 0) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    Mix_QuerySpec(&s.frequency, &s.format, &s.channels);
-    s.frameBytes = s.channels * static_cast<int>(SDL_AUDIO_BITSIZE(s.format) / 8);
     s.slots.assign(static_cast<size_t>(Mix_AllocateChannels(kFirstChannels)), Slot());
-    if (s.frequency > 0 && s.frameBytes > 0) return true;
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return false;
+    return true;
+}
+
+// On the sound thread: converts the sounds in line until it is to stop.
+void convertInLine() {
+    AudioState& s = state();
+    std::unique_lock<std::mutex> lock(s.lock);
+    for (;;) {
+        s.wake.wait(lock, [&s] { return s.stopping || !s.line.empty(); });
+        if (s.stopping) return;
+        Sound* sound = s.line.front();
+        s.line.pop_front();
+        sound->conversion = Conversion::Running;
+        s.cancel = false;
+        lock.unlock();
+        Uint8* samples = nullptr;
+        Uint32 length = 0;
+        const bool converted = convertForDevice(sound->path.c_str(), s.cancel, &samples, &length);
+        lock.lock();
+        if (sound->released) {
+            SDL_free(samples);
+            delete sound;
+        } else if (converted) {
+            sound->samples = samples;
+            sound->length = length;
+            sound->conversion = Conversion::Ready;
+        } else {
+            // One stopped on the way is converted again for the next device.
+            sound->conversion = s.stopping ? Conversion::None : Conversion::Failed;
+        }
+    }
+}
+
+// Puts a sound in line to be converted: at the front for a play waiting for it.
+void convertSoon(Sound& sound, bool first) {
+    AudioState& s = state();
+    std::lock_guard<std::mutex> lock(s.lock);
+    if (sound.conversion == Conversion::Queued && first) {
+        s.line.erase(std::find(s.line.begin(), s.line.end(), &sound));
+    } else if (sound.conversion != Conversion::None) {
+        return;
+    }
+    sound.conversion = Conversion::Queued;
+    if (first) {
+        s.line.push_front(&sound);
+    } else {
+        s.line.push_back(&sound);
+    }
+    s.wake.notify_one();
 }
 
 void startAudio() {
     AudioState& s = state();
     Device expected = Device::Unknown;
     if (!s.device.compare_exchange_strong(expected, Device::Opening)) return;
-    s.opener = std::thread([] {
-        state().device = openAudio() ? Device::Open : Device::None;
+    // Those that plays wait for first (some may be in line already), then
+    // the others in the order they loaded.
+    for (Channel* channel : s.waiting) convertSoon(*channel->request.sound, false);
+    for (Sound* sound : s.sounds) convertSoon(*sound, false);
+    s.thread = std::thread([] {
+        AudioState& s = state();
+        const bool open = openAudio();
+        s.device = open ? Device::Open : Device::None;
+        if (open) convertInLine();
         // SDL keeps per-thread data (its error text) for threads it did not make.
         SDL_TLSCleanup();
     });
@@ -142,59 +202,24 @@ void startAudio() {
 
 bool deviceOpen() { return state().device == Device::Open; }
 
-void decodeSound(Decodable& self) {
-    auto& sound = static_cast<Sound&>(self);
-    // The file was checked when it loaded; one that has changed since into
-    // something that no longer decodes plays nothing.
-    if (!decodeWav(sound.path.c_str(), &sound.spec, &sound.samples, &sound.length)) {
-        sound.samples = nullptr;
-        sound.length = 0;
-    }
+Conversion conversionOf(Sound& sound) {
+    std::lock_guard<std::mutex> lock(state().lock);
+    return sound.conversion;
 }
 
-void needSamples(Sound& sound) {
-    if (sound.deferred) return;
-    sound.deferred = true;
-    deferDecode(sound, decodeSound);
-}
-
+// With no sound thread at work on it.
 void dropSamples(Sound& sound) {
-    if (sound.samples != nullptr) SDL_FreeWAV(sound.samples);
-    sound.samples = nullptr;
-}
-
-void dropChunk(Sound& sound) {
+    // Also halts any channel still playing it.
     if (sound.chunk != nullptr) Mix_FreeChunk(sound.chunk);
-    SDL_free(sound.converted);
+    SDL_free(sound.samples);
     sound.chunk = nullptr;
-    sound.converted = nullptr;
+    sound.samples = nullptr;
+    sound.length = 0;
 }
 
-// The sound in the device's format, made on first use from its decoded samples.
+// The sound's chunk, over the samples its conversion made.
 Mix_Chunk* chunkOf(Sound& sound) {
-    AudioState& s = state();
-    if (sound.chunk != nullptr) return sound.chunk;
-    decodeNow(sound);
-    if (sound.samples == nullptr) return nullptr;
-    SDL_AudioCVT cvt;
-    const int built = SDL_BuildAudioCVT(&cvt, sound.spec.format, sound.spec.channels, sound.spec.freq, s.format,
-                                        static_cast<Uint8>(s.channels), s.frequency);
-    if (built < 0) return nullptr;
-    if (built == 0) {
-        // Already the device's format: the chunk plays the decoded samples.
-        sound.chunk = Mix_QuickLoad_RAW(sound.samples, sound.length);
-        return sound.chunk;
-    }
-    cvt.len = static_cast<int>(sound.length);
-    cvt.buf = static_cast<Uint8*>(SDL_malloc(static_cast<size_t>(cvt.len) * cvt.len_mult));
-    if (cvt.buf == nullptr) return nullptr;
-    std::memcpy(cvt.buf, sound.samples, sound.length);
-    if (SDL_ConvertAudio(&cvt) != 0) {
-        SDL_free(cvt.buf);
-        return nullptr;
-    }
-    sound.converted = cvt.buf;
-    sound.chunk = Mix_QuickLoad_RAW(cvt.buf, static_cast<Uint32>(cvt.len_cvt));
+    if (sound.chunk == nullptr) sound.chunk = Mix_QuickLoad_RAW(sound.samples, sound.length);
     return sound.chunk;
 }
 
@@ -223,8 +248,8 @@ bool startOnDevice(Channel& channel, const Request& r) {
     // A start part-way in plays a view of the sound from there on.
     Mix_Chunk* view = nullptr;
     if (r.startMs > 0) {
-        const double frame = std::floor(r.startMs / 1000.0 * s.frequency);
-        const double offset = frame * s.frameBytes;
+        const double frame = std::floor(r.startMs / 1000.0 * kDeviceRate);
+        const double offset = frame * kDeviceFrameBytes;
         if (offset >= chunk->alen) return false;
         view = new (std::nothrow) Mix_Chunk{0, chunk->abuf + static_cast<size_t>(offset),
                                             chunk->alen - static_cast<Uint32>(offset), chunk->volume};
@@ -262,43 +287,26 @@ void forgetWaiting(Channel* channel) {
     waiting.erase(std::remove(waiting.begin(), waiting.end(), channel), waiting.end());
 }
 
-// Whether a play can start on the device now: its samples are decoded, or
-// nothing decodes them in the background (then they are decoded here).
-bool readyToStart(Sound& sound) {
-    if (isDecoded(sound) || !backgroundDecodingAllowed()) return true;
-    decodeSoon(sound);
-    return false;
-}
-
-// On the main thread: acts on the device's fate once it is known, and starts
-// the plays that were waiting for it, in the order they were asked for.
+// On the main thread: starts the plays that were waiting for the device
+// and their sounds, in the order they were asked for, once they can.
 void settle() {
     AudioState& s = state();
-    if (!s.settled) {
-        const Device device = s.device;
-        if (device != Device::Open && device != Device::None) return;
-        if (s.opener.joinable()) s.opener.join();
-        s.settled = true;
-        // With a device every sound's samples will be needed; without, none.
-        if (device == Device::Open) {
-            for (Sound* sound : s.sounds) needSamples(*sound);
-            for (Channel* channel : s.waiting) decodeSoon(*channel->request.sound);
-        }
-    }
-    if (s.waiting.empty()) return;
-    const bool open = deviceOpen();
+    const Device device = s.device;
+    if (s.waiting.empty() || (device != Device::Open && device != Device::None)) return;
     std::vector<Channel*> still;
     for (Channel* channel : s.waiting) {
-        if (open && !readyToStart(*channel->request.sound)) {
+        if (device == Device::None) {
+            channel->waiting = false;
+            startSilent(*channel, channel->request);
+            continue;
+        }
+        const Conversion conversion = conversionOf(*channel->request.sound);
+        if (conversion != Conversion::Ready && conversion != Conversion::Failed) {
             still.push_back(channel);
             continue;
         }
         channel->waiting = false;
-        if (open) {
-            channel->done = !startOnDevice(*channel, channel->request);
-        } else {
-            startSilent(*channel, channel->request);
-        }
+        channel->done = conversion == Conversion::Failed || !startOnDevice(*channel, channel->request);
     }
     s.waiting = std::move(still);
 }
@@ -326,20 +334,28 @@ void startAudioIfLoaded() {
 
 void closeAudio() {
     AudioState& s = state();
-    if (s.opener.joinable()) s.opener.join();
-    settle();
+    {
+        std::lock_guard<std::mutex> lock(s.lock);
+        s.stopping = true;
+        s.cancel = true;
+        s.wake.notify_all();
+    }
+    if (s.thread.joinable()) s.thread.join();
     if (deviceOpen()) {
         Mix_HaltChannel(-1);
         for (Slot& slot : s.slots) dropView(slot);
         s.slots.clear();
-        // Chunks of this device are no use to the next one.
-        for (Sound* sound : s.sounds) dropChunk(*sound);
+        // The next device converts them anew.
+        for (Sound* sound : s.sounds) dropSamples(*sound);
         Mix_CloseAudio();
         std::lock_guard<std::mutex> lock(sdlInitLock());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
+    for (Sound* sound : s.sounds) sound->conversion = Conversion::None;
+    s.line.clear();
+    s.stopping = false;
+    s.cancel = false;
     s.device = Device::Unknown;
-    s.settled = false;
 }
 
 }  // namespace lime
@@ -351,16 +367,16 @@ void closeAudio() {
 using namespace lime;
 
 LIME_EXPORT void* lime_sound_load(const char* path, int) {
-    double durationMs = 0;
-    if (path == nullptr || !checkWav(path, &durationMs)) return nullptr;
+    WavSamples samples;
+    if (path == nullptr || !checkWav(path, &samples) || deviceBytes(samples) > kMaxDeviceBytes) return nullptr;
     auto* sound = new (std::nothrow) Sound();
     if (sound == nullptr) return nullptr;
     sound->path = path;
-    sound->durationMs = durationMs;
+    sound->durationMs = samples.durationMs();
     AudioState& s = state();
     s.sounds.push_back(sound);
-    settle();
-    if (s.settled && deviceOpen()) needSamples(*sound);
+    const Device device = s.device;
+    if (device == Device::Opening || device == Device::Open) convertSoon(*sound, false);
     // The first frame of a window does not wait for the device: it opens after it.
     if (!firstFramePending()) startAudio();
     return sound;
@@ -370,7 +386,6 @@ LIME_EXPORT void lime_sound_release(void* handle) {
     auto* sound = static_cast<Sound*>(handle);
     if (sound == nullptr) return;
     AudioState& s = state();
-    forgetDecode(*sound);
     s.sounds.erase(std::remove(s.sounds.begin(), s.sounds.end(), sound), s.sounds.end());
     for (Channel* channel : std::vector<Channel*>(s.waiting)) {
         if (channel->request.sound != sound) continue;
@@ -378,7 +393,7 @@ LIME_EXPORT void lime_sound_release(void* handle) {
         channel->waiting = false;
         channel->done = true;
     }
-    // The slots are the opening thread's until the device is open.
+    // The slots are the sound thread's until the device is open.
     for (size_t c = 0; deviceOpen() && c < s.slots.size(); ++c) {
         Slot& slot = s.slots[c];
         if (slot.sound != sound) continue;
@@ -386,8 +401,15 @@ LIME_EXPORT void lime_sound_release(void* handle) {
         dropView(slot);
         slot.sound = nullptr;
     }
-    // Also halts any channel still playing it.
-    dropChunk(*sound);
+    {
+        std::lock_guard<std::mutex> lock(s.lock);
+        if (sound->conversion == Conversion::Running) {
+            sound->released = true;
+            s.cancel = true;
+            return;
+        }
+        if (sound->conversion == Conversion::Queued) s.line.erase(std::find(s.line.begin(), s.line.end(), sound));
+    }
     dropSamples(*sound);
     delete sound;
 }
@@ -408,20 +430,22 @@ LIME_EXPORT void* lime_sound_play(void* handle, double startMs, int loops, doubl
     if (channel == nullptr) return nullptr;
     AudioState& s = state();
     settle();
-    if (!s.settled || (deviceOpen() && !readyToStart(*sound))) {
-        channel->waiting = true;
-        channel->request = r;
-        s.waiting.push_back(channel);
-        return channel;
-    }
-    if (!deviceOpen()) {
+    const Device device = s.device;
+    if (device == Device::None) {
         startSilent(*channel, r);
         return channel;
     }
-    if (!startOnDevice(*channel, r)) {
+    const Conversion conversion = device == Device::Open ? conversionOf(*sound) : Conversion::None;
+    if (conversion == Conversion::Failed || (conversion == Conversion::Ready && !startOnDevice(*channel, r))) {
         delete channel;
         return nullptr;
     }
+    if (conversion == Conversion::Ready) return channel;
+    // The device or the sound is not ready yet: the sound goes first in line.
+    convertSoon(*sound, true);
+    channel->waiting = true;
+    channel->request = r;
+    s.waiting.push_back(channel);
     return channel;
 }
 

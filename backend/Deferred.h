@@ -1,13 +1,13 @@
-// Deferred.h — decoding left for later. A load reads only what it needs to
-// answer (a picture's size, whether a sound decodes and how long it lasts);
-// pixels and samples are decoded at their first use, or before that by a
-// thread of their own while a window is open and its first frame is out.
-// So the first frame waits only for what it shows.
+// Deferred.h — pictures' decoding left for later. A load reads only what it
+// needs to answer (a picture's size); pixels are decoded at their first use,
+// or before that by a thread of their own while a window is open and its
+// first frame is out. So the first frame waits only for what it shows.
+// (Sounds have a thread of their own: Audio.cpp.)
 #pragma once
 
 namespace lime {
 
-// The part of a picture or sound that knows whether it is decoded.
+// The part of a picture that knows whether it is decoded.
 struct Decodable {
     enum class State { Done, Waiting, Decoding };
     State state = State::Done;

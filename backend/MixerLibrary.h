@@ -5,7 +5,7 @@
 #include <SDL_mixer.h>
 
 #define LIME_MIXER_FUNCTIONS(X)                                                                   \
-    X(Mix_OpenAudio) X(Mix_QuerySpec) X(Mix_AllocateChannels) X(Mix_CloseAudio)                 \
+    X(Mix_OpenAudioDevice) X(Mix_AllocateChannels) X(Mix_CloseAudio)                              \
     X(Mix_QuickLoad_RAW) X(Mix_FreeChunk) X(Mix_GroupAvailable) X(Mix_Volume) X(Mix_SetPanning) \
     X(Mix_PlayChannel) X(Mix_Playing) X(Mix_HaltChannel)
 
@@ -25,8 +25,7 @@ const MixerLibrary& mixer();
 }  // namespace lime
 
 #ifndef LIME_LATE_NO_NAMES
-#define Mix_OpenAudio (::lime::mixer().Mix_OpenAudio)
-#define Mix_QuerySpec (::lime::mixer().Mix_QuerySpec)
+#define Mix_OpenAudioDevice (::lime::mixer().Mix_OpenAudioDevice)
 #define Mix_AllocateChannels (::lime::mixer().Mix_AllocateChannels)
 #define Mix_CloseAudio (::lime::mixer().Mix_CloseAudio)
 #define Mix_QuickLoad_RAW (::lime::mixer().Mix_QuickLoad_RAW)

@@ -4,8 +4,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <thread>
 
 #include "platform/events/Listener.h"
@@ -169,6 +171,52 @@ TEST_F(Entries, ASoundPlaysOncePlusItsLoopsThenCompletes) {
     EXPECT_GT(millisecondsSince(start), 240);
     channel->stop();
     channel->stop();
+}
+
+TEST_F(Entries, ALongSoundIsConvertedForTheDeviceWhileTheCallerGoesOn) {
+    // 8 kHz 8-bit mono for 500 s: 84 MiB once converted for the device.
+    writeSparseWav(folder + "/long.wav", 8000, 1, 8, 4000000);
+    Sound sound(std::make_shared<URLRequest>(folder + "/long.wav"), nullptr, true);
+    // Its last 50 ms, once it is ready.
+    const auto start = Clock::now();
+    auto channel = sound.play(500000 - 50, 0, nullptr);
+    double longestCall = millisecondsSince(start);
+    ASSERT_TRUE(channel->playing());
+    bool completed = false;
+    channel->addEventListener(Event::SOUND_COMPLETE, Listener([&](Event&) { completed = true; }));
+    while (!completed && millisecondsSince(start) < 60000) {
+        const auto call = Clock::now();
+        channel->checkComplete();
+        longestCall = std::max(longestCall, millisecondsSince(call));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(completed);
+    // No call waited for the conversion: each took a small part of it.
+    EXPECT_LT(longestCall, std::max(100.0, millisecondsSince(start) / 4));
+}
+
+TEST_F(Entries, StopReplayAndReleaseWhileASoundIsConvertedLeaveTheOthersPlaying) {
+    writeSparseWav(folder + "/long.wav", 8000, 1, 8, 4000000);
+    writeWav(folder + "/tone.wav", 100);
+    auto tune = std::make_unique<Sound>(std::make_shared<URLRequest>(folder + "/long.wav"), nullptr, true);
+    auto first = tune->play(0, 0, nullptr);
+    auto second = tune->play(0, 0, nullptr);
+    first->stop();
+    EXPECT_FALSE(first->playing());
+    second->checkComplete();
+    EXPECT_TRUE(second->playing());
+    tune.reset();
+    second->checkComplete();
+    EXPECT_FALSE(second->playing());
+    // The sound thread goes on to the next sound.
+    Sound tone(std::make_shared<URLRequest>(folder + "/tone.wav"));
+    auto channel = tone.play(0, 0, nullptr);
+    const auto start = Clock::now();
+    while (channel->playing() && millisecondsSince(start) < 10000) {
+        channel->checkComplete();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_FALSE(channel->playing());
 }
 
 TEST_F(Entries, ManySoundsPlayTogetherUntilStopped) {

@@ -1,6 +1,7 @@
 // lime.ndll given files that are not what they seem: a pipe, a device or a
 // folder in place of an asset; pictures whose header claims more pixels than
-// a texture holds; a WAV whose header claims far more sound than the file.
+// a texture holds; a WAV whose header claims far more sound than the file;
+// sounds too long to hold in the sound device's format.
 #include <SDL.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -178,5 +179,37 @@ TEST_F(HostileFiles, AHeaderThatClaimsGigabytesCostsNoGigabytes) {
         const long mebibytes = std::stol(probe.output().substr(result.size()));
         EXPECT_EQ(result, c.result) << c.file << " " << c.audio;
         EXPECT_LT(mebibytes, 512) << c.file << " " << c.audio;
+    }
+}
+
+TEST_F(HostileFiles, ASoundTooLongForTheDeviceIsRefusedAsUnloadable) {
+    // The device plays 44.1 kHz 16-bit stereo, and one sound may take at
+    // most 128 MiB (33,554,432 frames) in that form, however small its file.
+    struct Case {
+        const char* name;
+        int rate, channels, bits;
+        uint64_t frames;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"device-format-at-the-most.wav", 44100, 2, 16, 33554432, true},
+        {"device-format-a-frame-over.wav", 44100, 2, 16, 33554433, false},
+        {"48kHz-at-the-most.wav", 48000, 2, 16, 36521830, true},
+        {"48kHz-a-frame-over.wav", 48000, 2, 16, 36521831, false},
+        // 8 kHz 8-bit mono grows 22-fold: 5.8 MiB of file at the most.
+        {"8kHz-8bit-at-the-most.wav", 8000, 1, 8, 6086971, true},
+        {"8kHz-8bit-a-frame-over.wav", 8000, 1, 8, 6086972, false},
+        {"8kHz-8bit-200MB.wav", 8000, 1, 8, 200000000, false},
+    };
+    for (const Case& c : cases) {
+        const std::string path = folder + "/" + c.name;
+        writeSparseWav(path, c.rate, c.channels, c.bits, c.frames);
+        testing::internal::CaptureStdout();
+        const bool loaded = Sound(std::make_shared<URLRequest>(path)).nativeHandle() != nullptr;
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  c.loads ? "" : "Sound:100: Error: Could not load \"" + path + "\"\n")
+            << c.name;
+        EXPECT_EQ(loaded, c.loads) << c.name;
+        std::filesystem::remove(path);
     }
 }

@@ -81,7 +81,11 @@ TEST(Mixing, VolumeLoopsStartPanAndSoundsTogetherAreHeard) {
     ASSERT_TRUE(diskAudio);
     ASSERT_TRUE(loadLime());
     writeLevelWav(folder + "/level.wav", 100, 8000);
+    // 100 ms of 8 kHz 8-bit mono at half the full range (128 is silence):
+    // resampled and widened on its way to the device.
+    writeText(folder + "/narrow.wav", pcmWavHeader(8000, 1, 8, 800) + std::string(800, static_cast<char>(128 + 64)));
     Sound tone(std::make_shared<URLRequest>(folder + "/level.wav"));
+    Sound narrow(std::make_shared<URLRequest>(folder + "/narrow.wav"));
     Sound other(std::make_shared<URLRequest>(folder + "/level.wav"), nullptr, true);
     playToTheEnd({tone.play(0, 0, std::make_shared<SoundTransform>(1.0))});
     playToTheEnd({tone.play(0, 0, std::make_shared<SoundTransform>(0.25))});
@@ -90,9 +94,10 @@ TEST(Mixing, VolumeLoopsStartPanAndSoundsTogetherAreHeard) {
                   other.play(0, 0, std::make_shared<SoundTransform>(0.5))});
     playToTheEnd({tone.play(60, 0, std::make_shared<SoundTransform>(1.0))});
     playToTheEnd({tone.play(0, 0, std::make_shared<SoundTransform>(1.0, -1.0))});
+    playToTheEnd({narrow.play(0, 0, std::make_shared<SoundTransform>(1.0))});
 
     const std::vector<Stretch> heard = stretches();
-    ASSERT_EQ(heard.size(), 6u);
+    ASSERT_EQ(heard.size(), 7u);
     EXPECT_EQ(heard[0].peak, 8000);                // the sound's own level
     EXPECT_EQ(heard[1].peak, 2000);                // at a quarter of the volume
     EXPECT_NEAR(heard[0].frames, 4410, 50);        // 100 ms at 44.1 kHz
@@ -103,4 +108,6 @@ TEST(Mixing, VolumeLoopsStartPanAndSoundsTogetherAreHeard) {
     EXPECT_EQ(heard[4].rightPeak, 8000);           // in the middle, both sides
     EXPECT_EQ(heard[5].peak, 8000);                // panned fully left
     EXPECT_EQ(heard[5].rightPeak, 0);
+    EXPECT_NEAR(heard[6].frames, 4410, 50);        // 8 kHz, heard at 44.1 kHz for as long
+    EXPECT_NEAR(heard[6].peak, 16384, 2500);       // half the full range, and the resampler's ring
 }

@@ -1,11 +1,13 @@
 // The two programs over the built lime.ndll, as a player starts them: the
-// window they open, how they end, and how they fail without the library or
-// without a display.
+// window they open, how they end, how they fail without the library or
+// without a display, and that a long tune holds none of it up.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -29,6 +31,23 @@ std::string unusedDisplay() {
             return ":" + n;
         }
     }
+}
+
+// The game's output folder through links, but for a folder "audio" of links
+// that lacks the first level tune: a test writes its own there.
+std::string gameWithoutItsTune(const std::string& name) {
+    const std::filesystem::path out = folderOf(QUOLM_WINDOWED);
+    const std::filesystem::path folder = tempFolder(name);
+    for (const auto& entry : std::filesystem::directory_iterator(out)) {
+        if (entry.path().filename() == "audio") continue;
+        std::filesystem::create_symlink(entry.path(), folder / entry.path().filename());
+    }
+    std::filesystem::create_directory(folder / "audio");
+    for (const auto& entry : std::filesystem::directory_iterator(out / "audio")) {
+        if (entry.path().filename() == "levelb.wav") continue;
+        std::filesystem::create_symlink(entry.path(), folder / "audio" / entry.path().filename());
+    }
+    return folder.string();
 }
 
 // Saves what the screen shows of a window, for a person to look at.
@@ -205,4 +224,32 @@ TEST(Program, TheFullScreenProgramFillsTheScreen) {
     // SIGTERM is the system's quit: the loop ends and the program returns.
     program.signal(SIGTERM);
     EXPECT_EQ(program.wait(10000), 0);
+}
+
+TEST(Program, EscQuitsAtOnceWhateverTheLengthOfTheFirstTune) {
+    ASSERT_TRUE(startXServer());
+    // 8 kHz 8-bit mono in place of the tune the game starts with. 200 MB of
+    // it would take 4.1 GiB in the device's format, far more than the
+    // 128 MiB a sound may take there; 5.8 MB takes 122 MiB, and is
+    // converted while the game goes on.
+    struct Case {
+        const char* name;
+        uint64_t frames;
+        std::string output;
+    };
+    for (const Case& c : {Case{"tune-too-long", 200000000, "Sound:100: Error: Could not load \"audio/levelb.wav\"\n"},
+                          Case{"tune-long", 5800000, ""}}) {
+        const std::string folder = gameWithoutItsTune(c.name);
+        writeSparseWav(folder + "/audio/levelb.wav", 8000, 1, 8, c.frames);
+        ChildProgram program(QUOLM_WINDOWED, folder, {{"SDL_AUDIODRIVER", "dummy"}});
+        ASSERT_TRUE(findWindow("Quolm", 10000).found) << c.name;
+        // Long enough for the sound device to open and the tune to be at work.
+        SDL_Delay(1500);
+        const auto pressed = std::chrono::steady_clock::now();
+        ASSERT_TRUE(pressKey("Quolm", XK_Escape)) << c.name;
+        EXPECT_EQ(program.wait(10000), 0) << c.name;
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - pressed).count(), 5) << c.name;
+        EXPECT_EQ(program.output(), c.output) << c.name;
+        EXPECT_EQ(program.errors(), "") << c.name;
+    }
 }

@@ -47,22 +47,26 @@ std::string tempFolder(const std::string& name) {
     return path.string();
 }
 
-// A mono 16-bit PCM WAV around the samples.
-static void writeSamples(const std::string& path, int frequency, const std::string& data) {
+std::string pcmWavHeader(int rate, int channels, int bits, uint32_t dataBytes) {
+    const uint32_t align = static_cast<uint32_t>(channels * bits / 8);
     std::string out = "RIFF";
-    put32(out, 36 + static_cast<uint32_t>(data.size()));
+    put32(out, 36 + dataBytes);
     out += "WAVEfmt ";
     put32(out, 16);
     put16(out, 1);  // PCM
-    put16(out, 1);  // mono
-    put32(out, static_cast<uint32_t>(frequency));
-    put32(out, static_cast<uint32_t>(frequency) * 2);
-    put16(out, 2);
-    put16(out, 16);
+    put16(out, static_cast<uint16_t>(channels));
+    put32(out, static_cast<uint32_t>(rate));
+    put32(out, static_cast<uint32_t>(rate) * align);
+    put16(out, static_cast<uint16_t>(align));
+    put16(out, static_cast<uint16_t>(bits));
     out += "data";
-    put32(out, static_cast<uint32_t>(data.size()));
-    out += data;
-    writeText(path, out);
+    put32(out, dataBytes);
+    return out;
+}
+
+// A mono 16-bit PCM WAV around the samples.
+static void writeSamples(const std::string& path, int frequency, const std::string& data) {
+    writeText(path, pcmWavHeader(frequency, 1, 16, static_cast<uint32_t>(data.size())) + data);
 }
 
 void writeWav(const std::string& path, int ms, int frequency) {
@@ -79,6 +83,13 @@ void writeLevelWav(const std::string& path, int ms, int16_t level) {
     std::string data;
     for (int i = 0; i < kFrequency * ms / 1000; ++i) put16(data, static_cast<uint16_t>(level));
     writeSamples(path, kFrequency, data);
+}
+
+void writeSparseWav(const std::string& path, int rate, int channels, int bits, uint64_t frames) {
+    const auto data = static_cast<uint32_t>(frames * static_cast<uint64_t>(channels * bits / 8));
+    const std::string header = pcmWavHeader(rate, channels, bits, data);
+    writeText(path, header);
+    std::filesystem::resize_file(path, header.size() + data);
 }
 
 void writePicture(const std::string& path, int width, int height,

@@ -19,6 +19,13 @@ void writeWav(const std::string& path, int ms, int frequency = 22050);
 // (so nothing resamples it): what is heard of it shows volumes exactly.
 void writeLevelWav(const std::string& path, int ms, int16_t level);
 
+// The header of a PCM WAV whose `dataBytes` bytes of samples follow it.
+std::string pcmWavHeader(int rate, int channels, int bits, uint32_t dataBytes);
+
+// A PCM WAV of `frames` frames whose bytes are all zero, written as a
+// sparse file: however long the sound, only its header takes room on disk.
+void writeSparseWav(const std::string& path, int rate, int channels, int bits, uint64_t frames);
+
 // A picture from 0xAARRGGBB pixels, rows top down, as PNG or JPEG.
 void writePicture(const std::string& path, int width, int height,
                   const std::vector<uint32_t>& pixels, bool jpeg = false);

@@ -1,0 +1,97 @@
+// DeviceFormat.cpp — sounds into the device's format through an SDL audio
+// stream, fed a piece at a time and emptied as it goes straight into memory
+// of the sound's final size: a plain PCM or float file is never held whole
+// in any other form.
+#include "backend/DeviceFormat.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace lime {
+
+namespace {
+
+// Silence fed after the sound, and how many times at the most.
+constexpr int kPaddingFrames = 4096;
+constexpr int kMostPaddings = 8;
+
+class Conversion {
+public:
+    Conversion() = default;
+    Conversion(const Conversion&) = delete;
+    Conversion& operator=(const Conversion&) = delete;
+    ~Conversion() {
+        if (stream_ != nullptr) SDL_FreeAudioStream(stream_);
+        SDL_free(samples_);
+    }
+
+    bool begin(const WavSamples& from) {
+        const Uint64 bytes = deviceBytes(from);
+        if (bytes > kMaxDeviceBytes) return false;
+        const Uint8 quiet = from.spec.format == AUDIO_U8 ? 0x80 : 0;
+        silence_.assign(static_cast<size_t>(kPaddingFrames) * from.frameBytes(), quiet);
+        stream_ = SDL_NewAudioStream(from.spec.format, from.spec.channels, from.spec.freq, kDeviceFormat,
+                                     kDeviceChannels, kDeviceRate);
+        capacity_ = static_cast<Uint32>(bytes);
+        samples_ = static_cast<Uint8*>(SDL_malloc(std::max<Uint32>(capacity_, kDeviceFrameBytes)));
+        return stream_ != nullptr && samples_ != nullptr;
+    }
+
+    bool put(const Uint8* bytes, size_t size) {
+        if (SDL_AudioStreamPut(stream_, bytes, static_cast<int>(size)) != 0) return false;
+        drain();
+        return true;
+    }
+
+    // The rest, once the file is read: the samples are the caller's.
+    bool finish(Uint8** samples, Uint32* length) {
+        // The stream keeps back the end of a long piece for its resampler,
+        // and a flush does not always bring it out: silence after it does.
+        for (int pad = 0; pad < kMostPaddings && filled_ < capacity_; ++pad) {
+            if (!put(silence_.data(), silence_.size())) return false;
+        }
+        if (SDL_AudioStreamFlush(stream_) != 0) return false;
+        drain();
+        if (filled_ < capacity_ && filled_ > 0) {
+            if (auto* smaller = static_cast<Uint8*>(SDL_realloc(samples_, filled_))) samples_ = smaller;
+        }
+        *samples = samples_;
+        *length = filled_;
+        samples_ = nullptr;
+        return true;
+    }
+
+private:
+    // Whatever the stream has ready, up to the reckoned size.
+    void drain() {
+        while (filled_ < capacity_) {
+            const int got = SDL_AudioStreamGet(stream_, samples_ + filled_, static_cast<int>(capacity_ - filled_));
+            if (got <= 0) return;
+            filled_ += static_cast<Uint32>(got);
+        }
+    }
+
+    SDL_AudioStream* stream_ = nullptr;
+    std::vector<Uint8> silence_;
+    Uint8* samples_ = nullptr;
+    Uint32 capacity_ = 0;
+    Uint32 filled_ = 0;
+};
+
+}  // namespace
+
+Uint64 deviceBytes(const WavSamples& samples) {
+    if (samples.spec.freq <= 0) return 0;
+    const Uint64 frames = (Uint64{samples.frames()} * kDeviceRate + samples.spec.freq - 1) / samples.spec.freq;
+    return frames * kDeviceFrameBytes;
+}
+
+bool convertForDevice(const char* path, const std::atomic<bool>& cancelled, Uint8** samples, Uint32* length) {
+    Conversion conversion;
+    return readWav(
+               path, [&conversion](const WavSamples& from) { return conversion.begin(from); },
+               [&](const Uint8* bytes, size_t size) { return !cancelled && conversion.put(bytes, size); }) &&
+           conversion.finish(samples, length);
+}
+
+}  // namespace lime

@@ -1,0 +1,34 @@
+// DeviceFormat.h — the one format every sound plays in. The device is
+// opened in exactly this format (SDL converts for the hardware behind it),
+// so each sound is converted into it once, off the main thread, and what a
+// sound will take in it is known from its file's header at load, before any
+// device opens.
+#pragma once
+
+#include <SDL.h>
+
+#include <atomic>
+
+#include "backend/SoundCheck.h"
+
+namespace lime {
+
+constexpr int kDeviceRate = 44100;
+constexpr SDL_AudioFormat kDeviceFormat = AUDIO_S16SYS;
+constexpr int kDeviceChannels = 2;
+constexpr int kDeviceFrameBytes = 4;
+
+// The most one sound may take in that format: 128 MiB, some twelve and a
+// half minutes of sound, where the longest of the game's own tunes takes
+// 5.4 MiB. A sound that would take more does not load.
+constexpr Uint64 kMaxDeviceBytes = Uint64{128} << 20;
+
+// What the samples take in the device's format.
+Uint64 deviceBytes(const WavSamples& samples);
+
+// The file's samples in the device's format (free with SDL_free), converted
+// a piece at a time into memory of their final size. False when the file
+// does not load, would take more than the most, or `cancelled` turned true.
+bool convertForDevice(const char* path, const std::atomic<bool>& cancelled, Uint8** samples, Uint32* length);
+
+}  // namespace lime
