@@ -380,6 +380,29 @@ TEST(Protection, ARedStarIsTakenInsideTheWindowToo) {
 
 // ---- stars ---------------------------------------------------------------
 
+// The child at `index` is a new full ring where `old` stood: old's place and
+// size but not its turn, the name "Arc", no outline, and one whole turn from
+// angle 0 between the radii 60 and 100 in 45 steps a rim, filled in `color`.
+void expectRingFor(HitRig& rig, int index, const std::shared_ptr<platform::DisplayObject>& old,
+                   int color) {
+    auto ring = std::dynamic_pointer_cast<platform::Sprite>(rig.stage->getChildAt(index));
+    ASSERT_TRUE(ring) << index;
+    ASSERT_NE(ring, old) << index;
+    EXPECT_EQ(ring->name(), "Arc");
+    EXPECT_EQ(ring->x(), old->x());
+    EXPECT_EQ(ring->y(), old->y());
+    EXPECT_NEAR(ring->scaleX(), old->scaleX(), 1e-12);
+    EXPECT_NEAR(ring->scaleY(), old->scaleY(), 1e-12);
+    EXPECT_EQ(ring->rotation(), 0.0);
+
+    auto want = std::make_shared<platform::Sprite>();
+    want->graphics()->lineStyle();
+    want->graphics()->beginFill(color);
+    rig.game->drawArc(want, 0, 0, 60, 100, 0, 1.0, 45);
+    want->graphics()->endFill();
+    EXPECT_TRUE(ring->graphics()->commands() == want->graphics()->commands()) << index;
+}
+
 TEST(RedStar, TheSixObjectsBelowItBecomeFullRingsWhereTheyStood) {
     HitRig rig;
     const auto laid = rig.lay({"ArcRed", "Arc", "Arc"});  // the star decides
@@ -398,7 +421,6 @@ TEST(RedStar, TheSixObjectsBelowItBecomeFullRingsWhereTheyStood) {
     }
     // Index order now: root, background, keeper, the seven (newest first), star...
     rig.game->frameCount = 77;
-    rig.game->script = {3};
     rig.game->levelColor = 0x00FF00;
     const int i = rig.stage->getChildIndex(laid[0]);
     ASSERT_EQ(i, 10);
@@ -407,29 +429,9 @@ TEST(RedStar, TheSixObjectsBelowItBecomeFullRingsWhereTheyStood) {
     EXPECT_FALSE(rig.stage->contains(laid[0]));
     EXPECT_EQ(rig.game->frameCountSave, 77);
     // Indices 4 to 9: the six just below the star, replaced in place.
-    for (int j = 1; j <= 6; ++j) {
-        auto ring = std::dynamic_pointer_cast<platform::Sprite>(rig.stage->getChildAt(i - j));
-        const auto& old = below[7 - j];
-        ASSERT_NE(ring, old) << j;
-        EXPECT_EQ(ring->name(), "Arc");
-        EXPECT_EQ(ring->x(), old->x());
-        EXPECT_EQ(ring->y(), old->y());
-        EXPECT_NEAR(ring->scaleX(), old->scaleX(), 1e-12);
-        EXPECT_NEAR(ring->scaleY(), old->scaleY(), 1e-12);
-        EXPECT_EQ(ring->rotation(), 0.0);
-        const auto& commands = ring->graphics()->commands();
-        EXPECT_EQ(commands[0], platform::GraphicsCommand(platform::gfx::LineStyle{}));
-        EXPECT_EQ(commands[1], platform::GraphicsCommand(platform::gfx::BeginFill{0x00FF00, 1.0}));
-        // One full turn in 45 steps a rim.
-        EXPECT_EQ(commands.size(), 1u + 1 + 1 + (2 * 45 + 2) + 1);
-        EXPECT_TRUE(ring->graphics()->hitTest(80, 0));
-        EXPECT_TRUE(ring->graphics()->hitTest(-80, -1));
-    }
-    // The seventh below and the keeper are untouched.
+    for (int j = 1; j <= 6; ++j) expectRingFor(rig, i - j, below[7 - j], 0x00FF00);
+    // The seventh below is untouched.
     EXPECT_EQ(rig.stage->getChildAt(3), below[0]);
-    const auto sounds = rig.sounds();
-    ASSERT_EQ(sounds.size(), 1u);
-    EXPECT_EQ(sounds[0], (std::pair<std::string, double>{"audio/p3.wav", 0.2}));
 }
 
 TEST(RedStar, WithFewerThanSixBelowItOnlyThoseAreReplaced) {
@@ -438,21 +440,38 @@ TEST(RedStar, WithFewerThanSixBelowItOnlyThoseAreReplaced) {
     const auto laid = rig.lay({"ArcRed"});
     rig.stage->removeChild(laid[0]);
     rig.stage->addChildAt(laid[0], 2);
-    auto older = gametest::unitSquare("Arc");
+    auto older = gametest::unitSquare("ArcBlack");
+    older->setX(300);
+    older->setY(200);
+    older->setRotation(45);
     older->setScaleX(0.02);  // small enough that no new object is due
     older->setScaleY(0.02);
     rig.stage->addChildAt(older, 2);  // one object below the star, at 2
     auto root = rig.stage->getChildAt(0), background = rig.stage->getChildAt(1);
-    // One more object between the star and the keeper-less bottom: star at 3.
     ASSERT_EQ(rig.stage->getChildIndex(laid[0]), 3);
-    rig.game->script = {1};
+    const int children = rig.stage->numChildren();
     rig.frame();
     EXPECT_EQ(rig.stage->getChildAt(0), root);
     EXPECT_EQ(rig.stage->getChildAt(1), background);
     EXPECT_FALSE(rig.stage->contains(laid[0]));
-    EXPECT_FALSE(rig.stage->contains(older));
-    EXPECT_EQ(rig.sounds().back().first, "audio/p1.wav");
+    expectRingFor(rig, 2, older, 0x0000FF);
+    EXPECT_EQ(rig.stage->numChildren(), children - 1);
 }
+
+class RedStarSound : public testing::TestWithParam<int> {};
+
+TEST_P(RedStarSound, ARollOfOneToThreeChoosesOneOfThreeSounds) {
+    const int roll = GetParam();
+    HitRig rig;
+    rig.lay({"ArcRed"});
+    rig.game->script = {roll};
+    rig.game->draws.clear();
+    rig.frame();
+    EXPECT_EQ(rig.game->draws, (std::vector<std::tuple<int, int, int>>{{1, 3, roll}}));
+    EXPECT_EQ(rig.sounds(), (std::vector<Played>{{"audio/p" + std::to_string(roll) + ".wav", 0.2}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rolls, RedStarSound, testing::Values(1, 2, 3));
 
 TEST(YellowStar, SetsOffTheSurgeAndAJumpAndStays) {
     HitRig rig;
