@@ -471,7 +471,10 @@ TEST_P(RedStarSound, ARollOfOneToThreeChoosesOneOfThreeSounds) {
     EXPECT_EQ(rig.sounds(), (std::vector<Played>{{"audio/p" + std::to_string(roll) + ".wav", 0.2}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Rolls, RedStarSound, testing::Values(1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(Rolls, RedStarSound, testing::Values(1, 2, 3),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return "Roll" + std::to_string(info.param);
+                         });
 
 TEST(YellowStar, SetsOffTheSurgeAndAJumpAndStays) {
     HitRig rig;
