@@ -22,7 +22,10 @@ class HitRig {
     GameRun run_;
 
 public:
-    HitRig() : run_(810, 520, gametest::fullCatalogue(), /*scripted=*/true) {
+    // The ball rests at `ballY`; at 810 x 520 that is where the first fall
+    // comes to rest.
+    HitRig(int width = 810, int height = 520, double ballY = 467.124)
+        : run_(width, height, gametest::fullCatalogue(), /*scripted=*/true), radius_(width / 30.0) {
         game = run_.scripted();
         stage = run_.stage();
         stage->removeChild(stage->getChildByName("HelpBitmap"));
@@ -30,7 +33,7 @@ public:
         quolm::Main* main = game.get();
         game->ball->removeEventListener("enterFrame", platform::Listener{main, &quolm::Main::moveBallDown});
         game->jumping = false;
-        game->ball->setY(467.124);  // where the first fall comes to rest
+        game->ball->setY(ballY);
         game->wildStepSpeed = 0.025;  // growth 1.025 - 0.025: none
         game->frameCountSave = -1000;  // no pickup lately
         // The newest object at 0.02 keeps new ones away; it draws nothing.
@@ -43,10 +46,10 @@ public:
         folder_ = run_.catalogue().pathOf("");
     }
 
-    // probe = (ball.x + 27, ball.y + 54).
+    // Level with the ball's right edge, one radius below its lowest point,
+    // in the ball's own coordinates: (ball.x + 27, ball.y + 54) at 810 x 520.
     platform::Point probe() const {
-        return platform::Point(game->ball->x() + game->ball->width() * 0.5,
-                               game->ball->y() + game->ball->height());
+        return platform::Point(game->ball->x() + radius_, game->ball->y() + 2 * radius_);
     }
 
     // Objects covering the probe, newest first, laid between the keeper and
@@ -85,6 +88,7 @@ public:
     std::shared_ptr<platform::Stage> stage;
 
 private:
+    double radius_;
     std::shared_ptr<platform::Sprite> keeper_;
     size_t plays_ = 0;
     std::string folder_;
@@ -92,16 +96,21 @@ private:
 
 // ---- which object decides ------------------------------------------------
 
+using Played = std::pair<std::string, double>;  // asset id, volume
+const Played hurtSound{"audio/error.wav", 0.15};
+
 struct DecideCase {
     const char* name;
     std::vector<std::string> under;  // newest first
-    double alpha;                    // after one frame, from 1
-    bool hurtSound;
+    double alpha;                    // after one frame, from 0.5
+    std::vector<Played> sounds;
     bool redTaken;
 };
 
 class Decide : public testing::TestWithParam<DecideCase> {};
 
+// The whole outcome of one frame: over safe ground the ball only recovers,
+// nothing sounds, the run goes on and the frame is counted.
 TEST_P(Decide, TheEntryThatDecidesDependsOnHowManyLieUnderTheBall) {
     const DecideCase& c = GetParam();
     HitRig rig;
@@ -109,15 +118,15 @@ TEST_P(Decide, TheEntryThatDecidesDependsOnHowManyLieUnderTheBall) {
     auto hits = rig.stage->getObjectsUnderPoint(rig.probe());
     ASSERT_EQ(hits.size(), c.under.size() + 1);
     EXPECT_EQ(hits[0]->name(), "Background");
+    rig.game->ball->setAlpha(0.5);
+    rig.game->frameCount = 200;
+    rig.game->script = {2};  // the sound of a red star taken
 
     rig.frame();
     EXPECT_NEAR(rig.game->ball->alpha(), c.alpha, 1e-12);
-    const auto sounds = rig.sounds();
-    const bool hurt = !sounds.empty() && sounds[0].first == "audio/error.wav";
-    EXPECT_EQ(hurt, c.hurtSound);
-    if (hurt) {
-        EXPECT_EQ(sounds[0].second, 0.15);
-    }
+    EXPECT_EQ(rig.sounds(), c.sounds);
+    EXPECT_FALSE(rig.onMenu());
+    EXPECT_EQ(rig.game->frameCount, 201);
     const auto laid = std::find(c.under.begin(), c.under.end(), "ArcRed");
     if (laid != c.under.end()) {
         EXPECT_EQ(!rig.stage->getChildByName("ArcRed"), c.redTaken);
@@ -130,17 +139,70 @@ TEST_P(Decide, TheEntryThatDecidesDependsOnHowManyLieUnderTheBall) {
 INSTANTIATE_TEST_SUITE_P(
     Entries, Decide,
     testing::Values(
-        DecideCase{"NothingIsAGap", {}, 0.95, true, false},
-        DecideCase{"OneArcIsSafe", {"Arc"}, 1.0, false, false},
-        DecideCase{"OneBlackArcHurts", {"ArcBlack"}, 0.55, true, false},
-        DecideCase{"OfTwoTheOlderDecidesBlack", {"Arc", "ArcBlack"}, 0.55, true, false},
-        DecideCase{"OfTwoTheOlderDecidesSafe", {"ArcBlack", "Arc"}, 1.0, false, false},
-        DecideCase{"ARedStarOverAnOlderArcIsNotTaken", {"ArcRed", "Arc"}, 1.0, false, false},
-        DecideCase{"OfThreeTheNewestDecides", {"ArcBlack", "Arc", "Arc"}, 0.55, true, false},
-        DecideCase{"OfThreeTheNewestRedStarIsTaken", {"ArcRed", "Arc", "Arc"}, 1.0, false, true},
-        DecideCase{"OfFourTheNewestDecides", {"Arc", "ArcBlack", "ArcBlack", "ArcBlack"}, 1.0,
-                   false, false}),
+        DecideCase{"NothingIsAGap", {}, 0.45, {hurtSound}, false},
+        DecideCase{"OneArcIsSafe", {"Arc"}, 0.55, {}, false},
+        DecideCase{"OneBlackArcHurts", {"ArcBlack"}, 0.05, {hurtSound}, false},
+        DecideCase{"OfTwoTheOlderDecidesBlack", {"Arc", "ArcBlack"}, 0.05, {hurtSound}, false},
+        DecideCase{"OfTwoTheOlderDecidesSafe", {"ArcBlack", "Arc"}, 0.55, {}, false},
+        DecideCase{"ARedStarOverAnOlderArcIsNotTaken", {"ArcRed", "Arc"}, 0.55, {}, false},
+        DecideCase{"OfThreeTheNewestDecides", {"ArcBlack", "Arc", "Arc"}, 0.05, {hurtSound}, false},
+        DecideCase{"OfThreeTheNewestRedStarIsTaken", {"ArcRed", "Arc", "Arc"}, 0.55,
+                   {{"audio/p2.wav", 0.2}}, true},
+        DecideCase{"OfFourTheNewestDecides", {"Arc", "ArcBlack", "ArcBlack", "ArcBlack"}, 0.55, {},
+                   false}),
     [](const testing::TestParamInfo<DecideCase>& info) { return std::string(info.param.name); });
+
+// ---- the probe -----------------------------------------------------------
+
+struct ProbeCase {
+    const char* name;
+    int width, height;
+    double ballY;
+    double radius;  // of the ball: a thirtieth of the stage width
+    double tilt;    // of the ball's container, in degrees
+};
+
+class ProbePoint : public testing::TestWithParam<ProbeCase> {};
+
+// A black square with one edge a pixel to one side of the point or the
+// other: the ball is hurt by it exactly when the square holds the point.
+TEST_P(ProbePoint, LiesLevelWithTheBallsRightEdgeOneRadiusBelowIt) {
+    const ProbeCase& c = GetParam();
+    HitRig rig(c.width, c.height, c.ballY);
+    rig.game->rotateCenter(rig.game->quad, c.tilt, 1);
+    const double px = rig.game->ball->x() + c.radius, py = rig.game->ball->y() + 2 * c.radius;
+
+    struct Square {
+        const char* edge;
+        double left, top;  // from the point
+        bool holds;
+    };
+    const Square squares[] = {
+        {"left edge a pixel before", -1, -50, true},   {"left edge a pixel past", 1, -50, false},
+        {"right edge a pixel past", -99, -50, true},   {"right edge a pixel before", -101, -50, false},
+        {"top edge a pixel above", -50, -1, true},     {"top edge a pixel below", -50, 1, false},
+        {"bottom edge a pixel below", -50, -99, true}, {"bottom edge a pixel above", -50, -101, false},
+    };
+    for (const Square& q : squares) {
+        auto square = gametest::unitSquare("ArcBlack");
+        square->setX(px + q.left);
+        square->setY(py + q.top);
+        square->setScaleX(100);
+        square->setScaleY(100);
+        rig.stage->addChildAt(square, 3);
+        rig.game->ball->setAlpha(1.0);
+        rig.frame();
+        EXPECT_NEAR(rig.game->ball->alpha(), q.holds ? 0.55 : 0.95, 1e-12) << q.edge;
+        rig.stage->removeChild(square);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StageSizes, ProbePoint,
+    testing::Values(ProbeCase{"Window", 810, 520, 467.124, 27, 0},
+                    ProbeCase{"WindowTilted", 810, 520, 467.124, 27, 20},
+                    ProbeCase{"FullScreenTilted", 1920, 1080, 880, 64, -20}),
+    [](const testing::TestParamInfo<ProbeCase>& info) { return std::string(info.param.name); });
 
 // The background picture ends at 530; the probe of a ball that has just
 // landed lies below it and still finds the ground.
@@ -318,6 +380,29 @@ TEST(Protection, ARedStarIsTakenInsideTheWindowToo) {
 
 // ---- stars ---------------------------------------------------------------
 
+// The child at `index` is a new full ring where `old` stood: old's place and
+// size but not its turn, the name "Arc", no outline, and one whole turn from
+// angle 0 between the radii 60 and 100 in 45 steps a rim, filled in `color`.
+void expectRingFor(HitRig& rig, int index, const std::shared_ptr<platform::DisplayObject>& old,
+                   int color) {
+    auto ring = std::dynamic_pointer_cast<platform::Sprite>(rig.stage->getChildAt(index));
+    ASSERT_TRUE(ring) << index;
+    ASSERT_NE(ring, old) << index;
+    EXPECT_EQ(ring->name(), "Arc");
+    EXPECT_EQ(ring->x(), old->x());
+    EXPECT_EQ(ring->y(), old->y());
+    EXPECT_NEAR(ring->scaleX(), old->scaleX(), 1e-12);
+    EXPECT_NEAR(ring->scaleY(), old->scaleY(), 1e-12);
+    EXPECT_EQ(ring->rotation(), 0.0);
+
+    auto want = std::make_shared<platform::Sprite>();
+    want->graphics()->lineStyle();
+    want->graphics()->beginFill(color);
+    rig.game->drawArc(want, 0, 0, 60, 100, 0, 1.0, 45);
+    want->graphics()->endFill();
+    EXPECT_TRUE(ring->graphics()->commands() == want->graphics()->commands()) << index;
+}
+
 TEST(RedStar, TheSixObjectsBelowItBecomeFullRingsWhereTheyStood) {
     HitRig rig;
     const auto laid = rig.lay({"ArcRed", "Arc", "Arc"});  // the star decides
@@ -336,7 +421,6 @@ TEST(RedStar, TheSixObjectsBelowItBecomeFullRingsWhereTheyStood) {
     }
     // Index order now: root, background, keeper, the seven (newest first), star...
     rig.game->frameCount = 77;
-    rig.game->script = {3};
     rig.game->levelColor = 0x00FF00;
     const int i = rig.stage->getChildIndex(laid[0]);
     ASSERT_EQ(i, 10);
@@ -345,29 +429,9 @@ TEST(RedStar, TheSixObjectsBelowItBecomeFullRingsWhereTheyStood) {
     EXPECT_FALSE(rig.stage->contains(laid[0]));
     EXPECT_EQ(rig.game->frameCountSave, 77);
     // Indices 4 to 9: the six just below the star, replaced in place.
-    for (int j = 1; j <= 6; ++j) {
-        auto ring = std::dynamic_pointer_cast<platform::Sprite>(rig.stage->getChildAt(i - j));
-        const auto& old = below[7 - j];
-        ASSERT_NE(ring, old) << j;
-        EXPECT_EQ(ring->name(), "Arc");
-        EXPECT_EQ(ring->x(), old->x());
-        EXPECT_EQ(ring->y(), old->y());
-        EXPECT_NEAR(ring->scaleX(), old->scaleX(), 1e-12);
-        EXPECT_NEAR(ring->scaleY(), old->scaleY(), 1e-12);
-        EXPECT_EQ(ring->rotation(), 0.0);
-        const auto& commands = ring->graphics()->commands();
-        EXPECT_EQ(commands[0], platform::GraphicsCommand(platform::gfx::LineStyle{}));
-        EXPECT_EQ(commands[1], platform::GraphicsCommand(platform::gfx::BeginFill{0x00FF00, 1.0}));
-        // One full turn in 45 steps a rim.
-        EXPECT_EQ(commands.size(), 1u + 1 + 1 + (2 * 45 + 2) + 1);
-        EXPECT_TRUE(ring->graphics()->hitTest(80, 0));
-        EXPECT_TRUE(ring->graphics()->hitTest(-80, -1));
-    }
-    // The seventh below and the keeper are untouched.
+    for (int j = 1; j <= 6; ++j) expectRingFor(rig, i - j, below[7 - j], 0x00FF00);
+    // The seventh below is untouched.
     EXPECT_EQ(rig.stage->getChildAt(3), below[0]);
-    const auto sounds = rig.sounds();
-    ASSERT_EQ(sounds.size(), 1u);
-    EXPECT_EQ(sounds[0], (std::pair<std::string, double>{"audio/p3.wav", 0.2}));
 }
 
 TEST(RedStar, WithFewerThanSixBelowItOnlyThoseAreReplaced) {
@@ -376,21 +440,41 @@ TEST(RedStar, WithFewerThanSixBelowItOnlyThoseAreReplaced) {
     const auto laid = rig.lay({"ArcRed"});
     rig.stage->removeChild(laid[0]);
     rig.stage->addChildAt(laid[0], 2);
-    auto older = gametest::unitSquare("Arc");
+    auto older = gametest::unitSquare("ArcBlack");
+    older->setX(300);
+    older->setY(200);
+    older->setRotation(45);
     older->setScaleX(0.02);  // small enough that no new object is due
     older->setScaleY(0.02);
     rig.stage->addChildAt(older, 2);  // one object below the star, at 2
     auto root = rig.stage->getChildAt(0), background = rig.stage->getChildAt(1);
-    // One more object between the star and the keeper-less bottom: star at 3.
     ASSERT_EQ(rig.stage->getChildIndex(laid[0]), 3);
-    rig.game->script = {1};
+    const int children = rig.stage->numChildren();
     rig.frame();
     EXPECT_EQ(rig.stage->getChildAt(0), root);
     EXPECT_EQ(rig.stage->getChildAt(1), background);
     EXPECT_FALSE(rig.stage->contains(laid[0]));
-    EXPECT_FALSE(rig.stage->contains(older));
-    EXPECT_EQ(rig.sounds().back().first, "audio/p1.wav");
+    expectRingFor(rig, 2, older, 0x0000FF);
+    EXPECT_EQ(rig.stage->numChildren(), children - 1);
 }
+
+class RedStarSound : public testing::TestWithParam<int> {};
+
+TEST_P(RedStarSound, ARollOfOneToThreeChoosesOneOfThreeSounds) {
+    const int roll = GetParam();
+    HitRig rig;
+    rig.lay({"ArcRed"});
+    rig.game->script = {roll};
+    rig.game->draws.clear();
+    rig.frame();
+    EXPECT_EQ(rig.game->draws, (std::vector<std::tuple<int, int, int>>{{1, 3, roll}}));
+    EXPECT_EQ(rig.sounds(), (std::vector<Played>{{"audio/p" + std::to_string(roll) + ".wav", 0.2}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rolls, RedStarSound, testing::Values(1, 2, 3),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return "Roll" + std::to_string(info.param);
+                         });
 
 TEST(YellowStar, SetsOffTheSurgeAndAJumpAndStays) {
     HitRig rig;

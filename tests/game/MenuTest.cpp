@@ -142,22 +142,49 @@ TEST_P(LevelChoice, TheClicksPositionChoosesTheLevel) {
               platform::GraphicsCommand(platform::gfx::BeginFill{want.color, 1.0}));
 }
 
+// Each boundary exactly and half a pixel either side. The tests are strict
+// and each one that holds overrides the ones before, so a point on a
+// boundary matches none and keeps the level before: on the first menu, 0.
 INSTANTIATE_TEST_SUITE_P(
     Clicks, LevelChoice,
     testing::Values(ClickCase{"TopLeft", 296, 100, 1}, ClickCase{"TopMiddle", 400, 100, 2},
                     ClickCase{"TopRight", 600, 100, 3}, ClickCase{"BottomLeft", 100, 300, 4},
                     ClickCase{"BottomMiddle", 400, 300, 5}, ClickCase{"BottomRight", 600, 300, 6},
+                    // The upper row splits at 297 and 513.
+                    ClickCase{"JustBeforeTheTopSplitLeft", 296.5, 100, 1},
+                    ClickCase{"OnTheTopSplitLeft", 297, 100, 0},
                     ClickCase{"JustPastTheTopSplit", 297.5, 100, 2},
+                    ClickCase{"JustBeforeTheTopSplitRight", 512.5, 100, 2},
+                    ClickCase{"OnTheTopSplitRight", 513, 100, 0},
+                    ClickCase{"JustPastTheTopSplitRight", 513.5, 100, 3},
+                    // The lower row splits at 298 and 513.
                     ClickCase{"JustPastTheTopSplitBelow", 297.5, 300, 4},
+                    ClickCase{"OnTheBottomSplitLeft", 298, 300, 0},
+                    ClickCase{"JustPastTheBottomSplitLeft", 298.5, 300, 5},
+                    ClickCase{"JustBeforeTheBottomSplitRight", 512.5, 300, 5},
+                    ClickCase{"OnTheBottomSplitRight", 513, 300, 0},
+                    ClickCase{"JustPastTheBottomSplitRight", 513.5, 300, 6},
+                    // The rows split at 272, in every column.
+                    ClickCase{"AboveTheRowSplitLeft", 100, 271.5, 1},
+                    ClickCase{"OnTheRowSplitLeft", 100, 272, 0},
+                    ClickCase{"BelowTheRowSplitLeft", 100, 272.5, 4},
+                    ClickCase{"AboveTheRowSplit", 400, 271.5, 2},
+                    ClickCase{"OnTheRowSplit", 400, 272, 0},
+                    ClickCase{"BelowTheRowSplit", 400, 272.5, 5},
+                    ClickCase{"AboveTheRowSplitRight", 600, 271.5, 3},
+                    ClickCase{"OnTheRowSplitRight", 600, 272, 0},
+                    ClickCase{"BelowTheRowSplitRight", 600, 272.5, 6},
+                    // Below 520 and right of 520, level 1 overrides level 6.
                     ClickCase{"FarBottomRightIsLevelOne", 600, 600, 1},
                     ClickCase{"BelowTheStageNearTheSplit", 515, 600, 6},
                     ClickCase{"BelowTheStageLeft", 100, 600, 4},
                     ClickCase{"BelowTheStageMiddle", 400, 600, 5},
-                    ClickCase{"OnTheTopSplitLeft", 297, 100, 0},
-                    ClickCase{"OnTheTopSplitRight", 513, 100, 0},
-                    ClickCase{"OnTheBottomSplitLeft", 298, 300, 0},
-                    ClickCase{"OnTheBottomSplitRight", 513, 300, 0},
-                    ClickCase{"OnTheRowSplit", 400, 272, 0}),
+                    ClickCase{"BelowTheStageJustBefore520", 519.5, 600, 6},
+                    ClickCase{"BelowTheStageOn520", 520, 600, 6},
+                    ClickCase{"BelowTheStageJustPast520", 520.5, 600, 1},
+                    ClickCase{"RightJustAbove520", 600, 519.5, 6},
+                    ClickCase{"RightOn520", 600, 520, 6},
+                    ClickCase{"RightJustBelow520", 600, 520.5, 1}),
     [](const testing::TestParamInfo<ClickCase>& info) { return std::string(info.param.name); });
 
 TEST(LevelChoice, NoTileOnALaterMenuReplaysTheLevelBefore) {
