@@ -187,11 +187,12 @@ TEST(ManifestReader, ReferencesYieldTheSameObject) {
 }
 
 TEST(ManifestReader, LaterKeyWins) {
-    // Also when the key is written again rather than referred to.
-    for (const std::string text : {"oy1:kzR0i5g", "oy1:kzy1:xny1:ki5g"}) {
+    // Also when the key is written out again rather than referred to.
+    const std::pair<std::string, std::size_t> cases[] = {{"oy1:kzR0i5g", 1}, {"oy1:kzy1:xny1:ki5g", 2}};
+    for (const auto& [text, fields] : cases) {
         ManifestReader reader(text);
         const ManifestValue record = ofKind(reader.value(), ManifestKind::Record);
-        EXPECT_EQ(reader.fieldCount(record), text[6] == 'R' ? 1u : 2u) << text;
+        EXPECT_EQ(reader.fieldCount(record), fields) << text;
         EXPECT_EQ(reader.integer(*reader.field(record, "k")), 5) << text;
     }
 }
