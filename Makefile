@@ -40,6 +40,7 @@ test-asan: build-asan
 
 # The manifest reader under libFuzzer, AddressSanitizer and UBSan (clang).
 # New inputs go to $(FUZZ_DIR)/corpus; the committed seeds are only read.
+# Inputs reach past the target's scaled-down limits (512 bytes, 64 deep).
 FUZZ_DIR  ?= build-fuzz
 FUZZ_RUNS ?= 10000000
 
@@ -49,7 +50,7 @@ fuzz: setup
 	    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQUOLM_FUZZ=ON -DQUOLM_UNIT_TESTS_ONLY=ON
 	cmake --build $(FUZZ_DIR) --target manifest_reader_fuzz
 	mkdir -p $(FUZZ_DIR)/corpus
-	$(FUZZ_DIR)/out/manifest_reader_fuzz -runs=$(FUZZ_RUNS) -dict=shell/manifest/fuzz/manifest.dict \
+	$(FUZZ_DIR)/out/manifest_reader_fuzz -runs=$(FUZZ_RUNS) -max_len=600 -dict=shell/manifest/fuzz/manifest.dict \
 	    -artifact_prefix=$(FUZZ_DIR)/ -print_final_stats=1 $(FUZZ_DIR)/corpus shell/manifest/fuzz/corpus
 
 clean:

@@ -4,10 +4,10 @@
 // by that path), and whole files read into memory for the platform's
 // ByteArray.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <new>
 
 #include "backend/Backend.h"
@@ -124,17 +124,19 @@ LIME_EXPORT void lime_bitmap_release(void* handle) {
     delete picture;
 }
 
-LIME_EXPORT int lime_file_read(const char* path, unsigned char** data, int* length) {
-    if (path == nullptr || data == nullptr || length == nullptr) return 0;
+LIME_EXPORT int lime_file_read(const char* path, int maxLength, unsigned char** data, int* length) {
+    if (path == nullptr || data == nullptr || length == nullptr || maxLength < 0) return LIME_FILE_UNREADABLE;
     std::FILE* file = openRegularFileStream(path);
-    if (file == nullptr) return 0;
-    // Read to the end rather than trust a size: /proc files say 0.
-    size_t size = 0, capacity = 4096;
+    if (file == nullptr) return LIME_FILE_UNREADABLE;
+    // Read to the end rather than trust a size (/proc files say 0, and a
+    // file may grow meanwhile), but stop one byte past the limit.
+    const size_t limit = static_cast<size_t>(maxLength) + 1;
+    size_t size = 0, capacity = std::min<size_t>(4096, limit);
     auto* buffer = static_cast<unsigned char*>(std::malloc(capacity));
     bool ok = buffer != nullptr;
-    while (ok) {
+    while (ok && size < limit) {
         if (size == capacity) {
-            capacity *= 2;
+            capacity = std::min(capacity * 2, limit);
             auto* bigger = static_cast<unsigned char*>(std::realloc(buffer, capacity));
             if (bigger == nullptr) {
                 ok = false;
@@ -148,16 +150,15 @@ LIME_EXPORT int lime_file_read(const char* path, unsigned char** data, int* leng
             ok = !std::ferror(file);
             break;
         }
-        if (size > static_cast<size_t>(std::numeric_limits<int>::max())) ok = false;
     }
     std::fclose(file);
-    if (!ok) {
+    if (!ok || size == limit) {
         std::free(buffer);
-        return 0;
+        return ok ? LIME_FILE_TOO_LONG : LIME_FILE_UNREADABLE;
     }
     *data = buffer;
     *length = static_cast<int>(size);
-    return 1;
+    return LIME_FILE_READ;
 }
 
 LIME_EXPORT void lime_free(void* data) { std::free(data); }

@@ -68,16 +68,17 @@ void DefaultAssetLibrary::pollManifest(const std::string& manifestPath) {
 
 void DefaultAssetLibrary::loadManifest() {
     try {
-        const auto bytes = ByteArray::readFile("manifest");
+        // Read no further than the limit allows, however large the file.
+        const ManifestLimits limits;
+        const auto bytes = ByteArray::readFile("manifest", static_cast<int>(limits.maxBytes));
         if (!bytes) {
             trace("Warning: Could not load asset manifest (bytes was null)", "DefaultAssetLibrary", 931);
             return;
         }
         if (bytes->length() == 0) return;
-        bytes->setPosition(0);
-        const std::string text = bytes->readUTFBytes(bytes->length());
-
-        const ManifestReader reader(text);
+        // The bytes are the text, unchanged: read where they lie.
+        const auto& data = bytes->bytes();
+        const ManifestReader reader(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()), limits);
         ManifestEntryTargets targets;
         targets.skip = [this](const std::string& id) { return className.count(id) != 0; };
         targets.setPath = [this](const std::string& id, const std::optional<std::string>& file) {
@@ -86,7 +87,7 @@ void DefaultAssetLibrary::loadManifest() {
         targets.setType = [this](const std::string& id, const std::optional<std::string>& name) {
             type[id] = assetTypeFromName(name);
         };
-        readManifestEntries(reader.value(), targets);
+        readManifestEntries(reader, targets, limits.maxEntryTextBytes);
     } catch (const std::exception& failure) {
         trace(std::string("Warning: Could not load asset manifest (") + failureText(failure) + ")",
               "DefaultAssetLibrary", 937);

@@ -1,5 +1,6 @@
 #include "platform/headless/HeadlessBackend.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -201,13 +202,24 @@ void* textCreate() { return new TextBlock(); }
 void textSet(void*, const LimeTextRun*, int, double, double, double, double, int, uint32_t) {}
 void textRelease(void* block) { delete static_cast<TextBlock*>(block); }
 
-int fileRead(const char* path, unsigned char** data, int* length) {
+int fileRead(const char* path, int maxLength, unsigned char** data, int* length) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in || maxLength < 0) return LIME_FILE_UNREADABLE;
+    // In pieces, and never more than one byte past the limit, as the back end reads.
+    const size_t limit = static_cast<size_t>(maxLength) + 1;
     std::string bytes;
-    if (!readWhole(path, bytes)) return 0;
+    char piece[65536];
+    while (bytes.size() < limit) {
+        in.read(piece, static_cast<std::streamsize>(std::min(sizeof piece, limit - bytes.size())));
+        bytes.append(piece, static_cast<size_t>(in.gcount()));
+        if (!in) break;
+    }
+    if (in.bad()) return LIME_FILE_UNREADABLE;
+    if (bytes.size() > static_cast<size_t>(maxLength)) return LIME_FILE_TOO_LONG;
     *data = static_cast<unsigned char*>(std::malloc(bytes.size() + 1));
     std::memcpy(*data, bytes.data(), bytes.size());
     *length = static_cast<int>(bytes.size());
-    return 1;
+    return LIME_FILE_READ;
 }
 
 void freeData(void* data) { std::free(data); }

@@ -21,11 +21,15 @@ using SymbolLookup = void* (*)(void* context, const char* name);
 // Binds every entry of the table through `lookup`; entries it cannot find stay null.
 void bindByName(SymbolLookup lookup, void* context);
 
-// Loads the library `name` the way the platform always has: the prefixes
-// "./", ".\" and none, each with the extensions ".dso", ".ndll" and none,
-// first in the working directory, then through the system's library search.
-// Binds its entries and returns true; returns false, leaving the table
-// empty, when no candidate loads. PLATFORM_LOAD_DEBUG prints every step.
+// Loads the library `name` with the extensions ".dso", ".ndll" and none,
+// first from the running program's own folder, then through the system's
+// library search; never from the working directory. An absolute `name` is
+// tried only as given. The first library that opens is the one: binds its
+// entries and returns true. Returns false, leaving the table empty, when
+// none opens or the one that opens has no lime_version, and then writes
+// one line on standard error with the reason (a file missing everywhere,
+// or what the system said of the file that would not load).
+// PLATFORM_LOAD_DEBUG prints every step on standard output.
 bool load(const std::string& name = "lime");
 
 // Forgets every binding (tests).

@@ -114,6 +114,16 @@ struct LimeTextRun {
 };
 
 // ---------------------------------------------------------------------------
+// Files
+// ---------------------------------------------------------------------------
+
+enum LimeFileRead {
+    LIME_FILE_UNREADABLE = 0,  // missing, not a regular file, or a read failed
+    LIME_FILE_READ = 1,        // the whole file is in the buffer
+    LIME_FILE_TOO_LONG = 2,    // it holds more than the limit; no buffer
+};
+
+// ---------------------------------------------------------------------------
 // The entries, in the order of the table
 // ---------------------------------------------------------------------------
 
@@ -167,8 +177,10 @@ struct LimeTextRun {
                             double boxWidth, double boxHeight, double gutter, int background,       \
                             uint32_t backgroundColor))                                              \
     X(void, lime_text_release, (void* text))                                                        \
-    /* reads a whole file; 1 and a buffer to free with lime_free, or 0 when it cannot be read */    \
-    X(int, lime_file_read, (const char* path, unsigned char** data, int* length))                   \
+    /* reads a whole file of at most maxLength bytes, and never more than one byte past that, */    \
+    /* however large the file or however it grows meanwhile: a LimeFileRead; with */                \
+    /* LIME_FILE_READ also a buffer to free with lime_free */                                       \
+    X(int, lime_file_read, (const char* path, int maxLength, unsigned char** data, int* length))    \
     X(void, lime_free, (void* data))                                                                \
     /* loads a WAV sound (music = long tune); null when it cannot be loaded */                      \
     X(void*, lime_sound_load, (const char* path, int music))                                        \

@@ -15,6 +15,11 @@ public:
     // The whole file as read by the back end, position 0; null when it
     // cannot be read.
     static std::shared_ptr<ByteArray> readFile(const std::string& path);
+    // The same for a file that may hold at most `maxLength` bytes: one that
+    // holds more raises an Error naming the file and the limit. No more than
+    // one byte past the limit is ever read, however large the file is or
+    // grows while it is read.
+    static std::shared_ptr<ByteArray> readFile(const std::string& path, int maxLength);
 
     int length() const { return static_cast<int>(bytes_.size()); }
     int position() const { return position_; }

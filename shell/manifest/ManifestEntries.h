@@ -3,14 +3,18 @@
 //
 // Anything but an array of records with an id ends the walk with an Error
 // (a null element, a number, a record without id): the manifest is made by
-// our build, so such a file is broken and the catalogue says so once.
+// our build, so such a file is broken and the catalogue says so once. So
+// does a manifest whose records name more texts than the limit allows
+// (references can name one long text many times over); that is found before
+// anything is handed over.
 #pragma once
 
 #include <functional>
 #include <optional>
 #include <string>
 
-#include "shell/manifest/ManifestValue.h"
+#include "shell/manifest/ManifestLimits.h"
+#include "shell/manifest/ManifestReader.h"
 
 namespace quolm {
 
@@ -23,6 +27,8 @@ struct ManifestEntryTargets {
     std::function<void(const std::string& id, const std::optional<std::string>& typeName)> setType;
 };
 
-void readManifestEntries(const ManifestValue& manifest, const ManifestEntryTargets& targets);
+// Walks the value that `reader` read.
+void readManifestEntries(const ManifestReader& reader, const ManifestEntryTargets& targets,
+                         std::size_t maxEntryTextBytes = ManifestLimits{}.maxEntryTextBytes);
 
 }  // namespace quolm

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <thread>
 
@@ -60,6 +61,34 @@ TEST_F(Entries, ReadFileGivesTheWholeFileOrNone) {
         if (!bytes) continue;
         EXPECT_EQ(std::string(bytes->bytes().begin(), bytes->bytes().end()), c.bytes) << c.path;
         EXPECT_EQ(bytes->position(), 0);
+    }
+}
+
+TEST_F(Entries, ReadFileWithALimitRefusesAFileThatHoldsMore) {
+    writeText(folder + "/five", "hello");
+    writeText(folder + "/empty", "");
+    // 8 GiB that take no room: read whole, it would not fit a byte array.
+    writeText(folder + "/huge", "ah");
+    std::filesystem::resize_file(folder + "/huge", std::uintmax_t{8} << 30);
+    struct Case {
+        std::string name;
+        int limit;
+        std::string bytes;  // or "none", or the failure
+    };
+    const auto over = [&](const std::string& name, int limit) {
+        return "The file \"" + folder + "/" + name + "\" holds more than " + std::to_string(limit) + " bytes";
+    };
+    for (const Case& c : {Case{"five", 5, "hello"}, Case{"five", 4, over("five", 4)}, Case{"empty", 0, ""},
+                          Case{"five", 0, over("five", 0)}, Case{"huge", 1 << 20, over("huge", 1 << 20)},
+                          Case{"missing", 5, "none"}}) {
+        std::string got;
+        try {
+            const auto bytes = ByteArray::readFile(folder + "/" + c.name, c.limit);
+            got = bytes ? std::string(bytes->bytes().begin(), bytes->bytes().end()) : "none";
+        } catch (const Error& failure) {
+            got = failure.message();
+        }
+        EXPECT_EQ(got, c.bytes) << c.name << " " << c.limit;
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "shell/manifest/ManifestWriter.h"
@@ -64,21 +65,75 @@ void saveScreenshot(const std::string& title, const std::string& path) {
 
 }  // namespace
 
-TEST(Program, WithoutTheLibraryItSaysNullFunctionPointerAndExits255) {
-    // The program alone in a folder: neither there nor beside it is lime.ndll.
-    const std::string folder = tempFolder("alone");
-    std::filesystem::copy_file(QUOLM_WINDOWED, folder + "/quolm-windowed");
-    ChildProgram program(folder + "/quolm-windowed", folder, {{"LD_LIBRARY_PATH", ""}});
-    EXPECT_EQ(program.wait(10000), 255);
-    EXPECT_EQ(program.output(), "Error : Null Function Pointer\n");
+TEST(Program, WithoutAUsableLibraryItSaysNullFunctionPointerAndWhy) {
+    // The program alone in a folder, or beside a lime.ndll that is not one;
+    // started from that folder, with no library path of the user's. The
+    // line on standard error tells a missing file from a broken one.
+    using Plant = std::function<void(const std::string& folder)>;
+    struct Case {
+        const char* name;
+        Plant plant;
+        std::string reason;  // "@" stands for the folder
+    };
+    const Case cases[] = {
+        {"missing", [](const std::string&) {},
+         "no lime.dso, lime.ndll or lime beside the program in @ nor in the system's library search"},
+        {"junk", [](const std::string& folder) { writeText(folder + "/lime.ndll", std::string(4096, 'x')); },
+         "@/lime.ndll: invalid ELF header"},
+        {"empty", [](const std::string& folder) { writeText(folder + "/lime.ndll", ""); },
+         "@/lime.ndll: file too short"},
+        {"other", [](const std::string& folder) { std::filesystem::copy_file(PLANTED_LIBRARY, folder + "/lime.ndll"); },
+         "@/lime.ndll has no lime_version: it is not the lime library"},
+    };
+    for (const Case& c : cases) {
+        const std::string folder = tempFolder(std::string("unusable-") + c.name);
+        std::filesystem::copy_file(QUOLM_WINDOWED, folder + "/quolm-windowed");
+        c.plant(folder);
+        ChildProgram program(folder + "/quolm-windowed", folder, {{"LD_LIBRARY_PATH", ""}});
+        EXPECT_EQ(program.wait(10000), 255) << c.name;
+        EXPECT_EQ(program.output(), "Error : Null Function Pointer\n") << c.name;
+        std::string reason = c.reason;
+        reason.replace(reason.find('@'), 1, folder);
+        EXPECT_EQ(program.errors(), "Could not load lime: " + reason + "\n") << c.name;
+    }
+}
+
+TEST(Program, ALibraryPlantedInTheWorkingFolderNeverRuns) {
+    // A player starts the game from a folder that holds a library under one
+    // of lime's names: the game still runs on the lime.ndll beside it.
+    ASSERT_TRUE(startXServer());
+    const std::string out = folderOf(QUOLM_WINDOWED);
+    for (const std::string name : {"lime", "lime.dso", "lime.ndll"}) {
+        const std::string folder = tempFolder("planted");
+        std::filesystem::copy_file(PLANTED_LIBRARY, folder + "/" + name);
+        // lime.ndll in the working folder keeps the game's data looked for
+        // there: give it the game's own.
+        if (name == "lime.ndll") {
+            for (const char* data : {"manifest", "img", "audio"}) {
+                std::filesystem::create_symlink(out + "/" + data, folder + "/" + data);
+            }
+        }
+        ChildProgram program(QUOLM_WINDOWED, folder, {{"SDL_AUDIODRIVER", "dummy"}, {"PLATFORM_LOAD_DEBUG", "1"}});
+        const bool started = findWindow("Quolm", 10000).found;
+        EXPECT_TRUE(started) << name;
+        if (started) EXPECT_TRUE(closeWindow("Quolm"));
+        EXPECT_EQ(program.wait(10000), started ? 0 : 255) << name;
+        EXPECT_FALSE(std::filesystem::exists(folder + "/planted-library-ran")) << name;
+        EXPECT_NE(program.output().find("Loaded : " + out + "/lime.ndll\n"), std::string::npos) << program.output();
+        EXPECT_EQ(program.errors(), "") << name;
+    }
 }
 
 TEST(Program, EachProgramHandsItsOwnWindowFlagsToTheBackEnd) {
-    // A stand-in lime.ndll in the working folder is found before the real
-    // one beside the program; it prints the request and opens no window.
+    // A copy of the program beside a stand-in lime.ndll that prints the
+    // request and opens no window.
     const std::string expected = "package \"Strandik\" \"Quolm\" \"org.strandik.quolm\" \"1.0.0\"\n";
     for (const auto& [program, flags] : {std::pair{QUOLM_WINDOWED, 14}, std::pair{QUOLM_FULLSCREEN, 15}}) {
-        ChildProgram child(program, LIME_PROBE_DIR, {});
+        const std::string folder = tempFolder("probe");
+        const std::string copy = folder + "/" + std::filesystem::path(program).filename().string();
+        std::filesystem::copy_file(program, copy);
+        std::filesystem::copy_file(LIME_PROBE_DIR "/lime.ndll", folder + "/lime.ndll");
+        ChildProgram child(copy, folder, {});
         EXPECT_EQ(child.wait(10000), 255) << program;
         EXPECT_EQ(child.output(), expected + "window 810x520 flags " + std::to_string(flags) +
                                       " \"Quolm\"\nError : the probe opens no window\n")
@@ -149,9 +204,10 @@ TEST(Program, FromAnotherFolderTheLibraryIsFoundBesideTheProgram) {
     ASSERT_TRUE(findWindow("Quolm", 10000).found);
     EXPECT_TRUE(closeWindow("Quolm"));
     EXPECT_EQ(program.wait(10000), 0);
-    // Not in the working folder: found through the program's run path.
-    EXPECT_NE(program.output().find("Try ./lime.ndll\n - failed"), std::string::npos) << program.output();
-    EXPECT_NE(program.output().find("Loaded : lime.ndll\n"), std::string::npos) << program.output();
+    // Looked for beside the program first, where lime.dso is not.
+    const std::string out = folderOf(QUOLM_WINDOWED);
+    EXPECT_EQ(program.output().find("Try " + out + "/lime.dso\n - failed"), 0u) << program.output();
+    EXPECT_NE(program.output().find("Loaded : " + out + "/lime.ndll\n"), std::string::npos) << program.output();
 }
 
 TEST(Program, ItsAssetsSayWhatTheySayInTheOrderTheGameAsksForThem) {

@@ -250,7 +250,9 @@ TEST(ApplicationMainDeathTest, AFailureInsideStartUpEndsWithItsTextAndStatus1) {
 TEST(ApplicationMain, WithoutTheLimeLibraryTheProgramStopsWith255) {
     test::ScratchDirectory scratch;
     fs::copy_file(QUOLM_WINDOWED_PROGRAM, scratch.path() / "quolm-windowed");
-    const std::string command = "cd '" + scratch.path().string() + "' && env -u LD_LIBRARY_PATH ./quolm-windowed 2>&1";
+    // Standard output only: the loader's reason on standard error is checked
+    // with the programs' own tests.
+    const std::string command = "cd '" + scratch.path().string() + "' && env -u LD_LIBRARY_PATH ./quolm-windowed 2>/dev/null";
     FILE* pipe = ::popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string output;

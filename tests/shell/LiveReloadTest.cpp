@@ -129,11 +129,20 @@ TEST_F(LiveReloadTest, AnEqualOrOlderTimeReadsNothing) {
     EXPECT_EQ(library.lastModified, kSaved * 1000.0);
 }
 
-TEST_F(LiveReloadTest, ABrokenSaveWarnsOnceAndWaitsForTheNextSave) {
+// A save that cannot be read: a fault of the format, or past a limit.
+struct BrokenSave {
+    const char* name;
+    std::string text;
+    std::string failure;
+};
+
+class BrokenSaveTest : public LiveReloadTest, public testing::WithParamInterface<BrokenSave> {};
+
+TEST_P(BrokenSaveTest, WarnsOnceAndWaitsForTheNextSave) {
     save({{"a", "img/a.png", "IMAGE"}}, kSaved);
     DefaultAssetLibrary& library = start();
-    saveText("aoy2:idy1:by4:pathy9:img/a.pngy4:typey5:IMAGEgR9", kSaved + 5);
-    EXPECT_EQ(advance(2000), "DefaultAssetLibrary:937: Warning: Could not load asset manifest (Invalid string reference)\n");
+    saveText(GetParam().text, kSaved + 5);
+    EXPECT_EQ(advance(2000), "DefaultAssetLibrary:937: Warning: Could not load asset manifest (" + GetParam().failure + ")\n");
     EXPECT_EQ(changes, 1);  // reported all the same
     EXPECT_EQ(advance(2000), "");
     EXPECT_EQ(advance(2000), "");
@@ -148,6 +157,17 @@ TEST_F(LiveReloadTest, ABrokenSaveWarnsOnceAndWaitsForTheNextSave) {
     EXPECT_TRUE(library.exists("a", AssetType::IMAGE));
     EXPECT_TRUE(library.exists("b", AssetType::IMAGE));
 }
+
+const std::string kEntryB = writeManifest({{"b", "img/a.png", "IMAGE"}});
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenSaveTest,
+    testing::Values(BrokenSave{"FormatFault", "aoy2:idy1:by4:pathy9:img/a.pngy4:typey5:IMAGEgR9", "Invalid string reference"},
+                    BrokenSave{"OverTheSizeLimit", kEntryB + std::string((1 << 20) + 1 - kEntryB.size(), '\n'),
+                               "The file \"manifest\" holds more than 1048576 bytes"},
+                    BrokenSave{"NestedTooDeep", std::string(65, 'a') + std::string(65, 'h'),
+                               "Nesting deeper than 64 at position 64"}),
+    [](const testing::TestParamInfo<BrokenSave>& info) { return std::string(info.param.name); });
 
 TEST_F(LiveReloadTest, AManifestThatDisappearsIsWaitedFor) {
     save({{"a", "img/a.png", "IMAGE"}}, kSaved);

@@ -89,6 +89,52 @@ TEST_F(ManifestLoadTest, AFormatFaultWarnsWithTheReaderTextAndStoresNothing) {
     }
 }
 
+// Far above a real manifest (a couple of kilobytes, two levels deep, its
+// records naming about twice its size in texts), the limits bound what a
+// hostile file costs. At a limit the manifest is read; past it the load ends
+// with the warning naming the limit, and nothing is stored.
+TEST_F(ManifestLoadTest, AManifestPastALimitWarnsAndStoresNothing) {
+    constexpr std::size_t kMaxBytes = 1 << 20;
+    const std::string entry = writeManifest({{"x", "x.png", "IMAGE"}});
+    // Whatever follows the value is not read, but counts for the size.
+    const auto padded = [&](std::size_t size) { return entry + std::string(size - entry.size(), '\n'); };
+    // The record's extra field holds arrays, so that `depth` are open at once.
+    const std::string openRecord = entry.substr(0, entry.size() - 2) + "y5:extra";
+    const auto nested = [&](std::size_t depth) {
+        return openRecord + std::string(depth - 2, 'a') + std::string(depth - 2, 'h') + "gh";
+    };
+    // One long id, its own path, taken again by references to its record:
+    // each take names 2 x 65536 + 5 bytes; 127 takes fit in 16 MiB, 128 do not.
+    const auto taken = [](std::size_t times) {
+        std::string manifest = "aoy2:idy65536:" + std::string(65536, 'x') + "y4:pathR1y4:typey5:IMAGEg";
+        for (std::size_t i = 1; i < times; ++i) manifest += "r1";
+        return manifest + "h";
+    };
+    struct Case {
+        const char* name;
+        std::string manifest;
+        std::string failure;  // empty: read
+        std::uintmax_t sparseSize = 0;
+    };
+    const std::string tooLarge = "The file \"manifest\" holds more than 1048576 bytes";
+    const Case cases[] = {
+        {"at the size limit", padded(kMaxBytes), ""},
+        {"a byte over it", padded(kMaxBytes + 1), tooLarge},
+        {"64 MiB", entry, tooLarge, std::uintmax_t{64} << 20},
+        {"nested 64 deep", nested(64), ""},
+        {"nested 65 deep", nested(65), "Nesting deeper than 64 at position " + std::to_string(openRecord.size() + 62)},
+        {"naming 16 MiB of texts", taken(127), ""},
+        {"naming a little more", taken(128), "The records name more than 16777216 bytes of ids, paths and kinds"},
+    };
+    for (const Case& c : cases) {
+        test::writeFile("manifest", c.manifest);
+        if (c.sparseSize != 0) std::filesystem::resize_file("manifest", c.sparseSize);
+        EXPECT_EQ(load(std::nullopt), c.failure.empty() ? "" : warning(c.failure)) << c.name;
+        EXPECT_EQ(library->path.size(), c.failure.empty() ? 1u : 0u) << c.name;
+        EXPECT_EQ(library->type.size(), c.failure.empty() ? 1u : 0u) << c.name;
+    }
+}
+
 TEST_F(ManifestLoadTest, AnUnknownKindStopsTheLoadAfterItsPath) {
     const std::string output = load(writeManifest({{"one", "1.png", "IMAGE"},
                                                    {"two", "2.wav", "SOUND"},

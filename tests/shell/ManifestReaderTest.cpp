@@ -1,5 +1,5 @@
 // The manifest reader: the worked example, every failure text, text
-// decoding, numbers, null runs, references and hostile nesting.
+// decoding, numbers, null runs, references and its limits.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,54 +14,47 @@ namespace {
 const std::string kExample =
     "aoy2:idy14:img%2Fmenu.pngy4:pathR1y4:typey5:IMAGEgoR0y18:audio%2Fjump01.wavR2R5R3y5:SOUNDgh";
 
-std::string failureOf(const std::string& text) {
+std::string failureOf(const std::string& text, const ManifestLimits& limits = {}) {
     try {
-        ManifestReader reader(text);
+        ManifestReader reader(text, limits);
     } catch (const platform::Error& failure) {
         return failure.what();
     }
     return "(no failure)";
 }
 
-const ManifestArray& arrayOf(const ManifestValue& value) {
-    const auto* array = std::get_if<const ManifestArray*>(&value);
-    if (array == nullptr) throw std::logic_error("not an array");
-    return **array;
+// The value's kind must be the one asked for.
+ManifestValue ofKind(ManifestValue value, ManifestKind kind) {
+    if (value.kind != kind) throw std::logic_error("not of the kind asked for");
+    return value;
 }
 
-const ManifestRecord& recordOf(const ManifestValue& value) {
-    const auto* record = std::get_if<const ManifestRecord*>(&value);
-    if (record == nullptr) throw std::logic_error("not a record");
-    return **record;
-}
-
-std::string textOf(const ManifestValue* value) {
-    const auto* text = value != nullptr ? std::get_if<const std::string*>(value) : nullptr;
-    if (text == nullptr) throw std::logic_error("not a text");
-    return **text;
+std::string textOf(const ManifestReader& reader, std::optional<ManifestValue> value) {
+    if (!value) throw std::logic_error("no value");
+    return std::string(reader.text(*value));
 }
 
 std::int32_t integerOf(const std::string& text) {
     ManifestReader reader(text);
-    return std::get<std::int32_t>(reader.value());
+    return reader.integer(reader.value());
 }
 
 TEST(ManifestReader, ReadsTheWorkedExample) {
     ASSERT_EQ(kExample.size(), 91u);
     ManifestReader reader(kExample);
-    const ManifestArray& top = arrayOf(reader.value());
-    ASSERT_EQ(top.length(), 2u);
-    const ManifestRecord& menu = recordOf(top.elements[0].value);
-    const ManifestRecord& jump = recordOf(top.elements[1].value);
-    EXPECT_EQ(textOf(menu.field("id")), "img/menu.png");
-    EXPECT_EQ(textOf(menu.field("path")), "img/menu.png");
-    EXPECT_EQ(textOf(menu.field("type")), "IMAGE");
-    EXPECT_EQ(textOf(jump.field("id")), "audio/jump01.wav");
-    EXPECT_EQ(textOf(jump.field("path")), "audio/jump01.wav");
-    EXPECT_EQ(textOf(jump.field("type")), "SOUND");
+    const ManifestValue top = ofKind(reader.value(), ManifestKind::Array);
+    ASSERT_EQ(reader.length(top), 2u);
+    const ManifestValue menu = ofKind(reader.item(top, 0), ManifestKind::Record);
+    const ManifestValue jump = ofKind(reader.item(top, 1), ManifestKind::Record);
+    EXPECT_EQ(textOf(reader, reader.field(menu, "id")), "img/menu.png");
+    EXPECT_EQ(textOf(reader, reader.field(menu, "path")), "img/menu.png");
+    EXPECT_EQ(textOf(reader, reader.field(menu, "type")), "IMAGE");
+    EXPECT_EQ(textOf(reader, reader.field(jump, "id")), "audio/jump01.wav");
+    EXPECT_EQ(textOf(reader, reader.field(jump, "path")), "audio/jump01.wav");
+    EXPECT_EQ(textOf(reader, reader.field(jump, "type")), "SOUND");
+    EXPECT_EQ(reader.field(menu, "none"), std::nullopt);
     // "R1" and "R5" are the very texts read before, not copies.
-    EXPECT_EQ(std::get<const std::string*>(*menu.field("id")),
-              std::get<const std::string*>(*menu.field("path")));
+    EXPECT_EQ(reader.field(menu, "id"), reader.field(menu, "path"));
     EXPECT_EQ(reader.position(), kExample.size());
 }
 
@@ -135,7 +128,7 @@ TEST(ManifestReader, DecodesPlusAndPercent) {
         EXPECT_EQ(ManifestReader::decode(c.encoded), c.decoded) << c.encoded;
         // Through the reader the length counts the encoded bytes.
         ManifestReader reader("y" + std::to_string(c.encoded.size()) + ":" + c.encoded);
-        EXPECT_EQ(*std::get<const std::string*>(reader.value()), c.decoded) << c.encoded;
+        EXPECT_EQ(reader.text(reader.value()), c.decoded) << c.encoded;
     }
 }
 
@@ -151,7 +144,7 @@ TEST(ManifestReader, NumbersAreThirtyTwoBitsAndWrap) {
     EXPECT_EQ(integerOf("i-2147483648"), -2147483647 - 1);
     // The number ends at the first byte that is not a digit; the rest is not read.
     ManifestReader reader("i12-3");
-    EXPECT_EQ(std::get<std::int32_t>(reader.value()), 12);
+    EXPECT_EQ(reader.integer(reader.value()), 12);
     EXPECT_EQ(reader.position(), 3u);
     // A length that wraps to a negative number is refused, not read as huge.
     EXPECT_EQ(failureOf("y4294967295:a"), "Invalid string length");
@@ -159,54 +152,79 @@ TEST(ManifestReader, NumbersAreThirtyTwoBitsAndWrap) {
 
 TEST(ManifestReader, IgnoresWhatFollowsTheValue) {
     ManifestReader empty("ah\n");
-    EXPECT_EQ(arrayOf(empty.value()).length(), 0u);
+    EXPECT_EQ(empty.length(ofKind(empty.value(), ManifestKind::Array)), 0u);
     EXPECT_EQ(empty.position(), 2u);
     ManifestReader twice("nn");
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(twice.value()));
+    EXPECT_EQ(twice.value().kind, ManifestKind::Null);
 }
 
 TEST(ManifestReader, NullRunsAddThatManyNulls) {
     ManifestReader reader("au3zu0u-2nh");
-    const ManifestArray& array = arrayOf(reader.value());
-    EXPECT_EQ(array.length(), 5u);  // three, zero, none for a count below 1, null
+    const ManifestValue array = ofKind(reader.value(), ManifestKind::Array);
+    EXPECT_EQ(reader.length(array), 5u);  // three, zero, none for a count below 1, null
+    EXPECT_EQ(reader.itemCount(array), 3u);
+    EXPECT_EQ(reader.item(array, 0), (ManifestValue{ManifestKind::NullRun, 3}));
     // A hostile count costs nothing.
     ManifestReader huge("au2147483647u2147483647h");
-    EXPECT_EQ(arrayOf(huge.value()).length(), 2u * 2147483647u);
+    EXPECT_EQ(huge.length(huge.value()), 2u * 2147483647u);
+    EXPECT_EQ(huge.itemCount(huge.value()), 2u);
 }
 
 TEST(ManifestReader, ReferencesYieldTheSameObject) {
     // Object 0 is the top array, object 1 its record.
     ManifestReader reader("aoy1:kzgr1r0h");
-    const ManifestArray& top = arrayOf(reader.value());
-    ASSERT_EQ(top.length(), 3u);
-    EXPECT_EQ(&recordOf(top.elements[0].value), &recordOf(top.elements[1].value));
-    EXPECT_EQ(&arrayOf(top.elements[2].value), &top);
+    const ManifestValue top = ofKind(reader.value(), ManifestKind::Array);
+    ASSERT_EQ(reader.length(top), 3u);
+    EXPECT_EQ(ofKind(reader.item(top, 0), ManifestKind::Record), reader.item(top, 1));
+    EXPECT_EQ(reader.item(top, 2), top);
 
     // Text table: keys and values in reading order; references add nothing.
     ManifestReader texts("aoy1:ay1:bR0R1gy1:cR2h");
-    const ManifestArray& list = arrayOf(texts.value());
-    EXPECT_EQ(textOf(recordOf(list.elements[0].value).field("a")), "b");
-    EXPECT_EQ(textOf(&list.elements[1].value), "c");
-    EXPECT_EQ(textOf(&list.elements[2].value), "c");
+    const ManifestValue list = texts.value();
+    EXPECT_EQ(textOf(texts, texts.field(texts.item(list, 0), "a")), "b");
+    EXPECT_EQ(textOf(texts, texts.item(list, 1)), "c");
+    EXPECT_EQ(textOf(texts, texts.item(list, 2)), "c");
 }
 
 TEST(ManifestReader, LaterKeyWins) {
-    ManifestReader reader("oy1:kzR0i5g");
-    const ManifestRecord& record = recordOf(reader.value());
-    EXPECT_EQ(record.fields.size(), 1u);
-    EXPECT_EQ(std::get<std::int32_t>(*record.field("k")), 5);
+    // Also when the key is written out again rather than referred to.
+    const std::pair<std::string, std::size_t> cases[] = {{"oy1:kzR0i5g", 1}, {"oy1:kzy1:xny1:ki5g", 2}};
+    for (const auto& [text, fields] : cases) {
+        ManifestReader reader(text);
+        const ManifestValue record = ofKind(reader.value(), ManifestKind::Record);
+        EXPECT_EQ(reader.fieldCount(record), fields) << text;
+        EXPECT_EQ(reader.integer(*reader.field(record, "k")), 5) << text;
+    }
 }
 
-TEST(ManifestReader, DeepNestingIsNoDanger) {
-    constexpr std::size_t kDepth = 1000000;
-    const std::string open(kDepth, 'a');
-    EXPECT_EQ(failureOf(open), "Invalid char  at position " + std::to_string(kDepth));
-    ManifestReader closed(open + std::string(kDepth, 'h'));
-    EXPECT_EQ(arrayOf(closed.value()).length(), 1u);
-
-    std::string records;
-    for (int i = 0; i < 100000; ++i) records += i == 0 ? "oy1:k" : "oR0";
-    EXPECT_EQ(failureOf(records), "Invalid char  at position " + std::to_string(records.size()));
+// 64 arrays and records may be open at once, and a manifest may hold 1 MiB:
+// far above a real one, and what lies past either is refused at once.
+TEST(ManifestReader, RefusesWhatLiesPastItsLimits) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string failure;  // empty: read
+    };
+    const auto nested = [](std::size_t depth) { return std::string(depth, 'a') + std::string(depth, 'h'); };
+    // Each record's one field holds the next record.
+    const auto records = [](std::size_t depth) {
+        std::string text = "oy1:k";
+        for (std::size_t i = 1; i < depth; ++i) text += "oR0";
+        return text + "z" + std::string(depth, 'g');
+    };
+    const Case cases[] = {
+        {"arrays 64 deep", nested(64), ""},
+        {"arrays 65 deep", nested(65), "Nesting deeper than 64 at position 64"},
+        {"records 64 deep", records(64), ""},
+        {"records 65 deep", records(65), "Nesting deeper than 64 at position " + std::to_string(5 + 63 * 3)},
+        {"a million open", std::string(1000000, 'a'), "Nesting deeper than 64 at position 64"},
+        {"1 MiB", "ah" + std::string((1 << 20) - 2, ' '), ""},
+        {"a byte more", "ah" + std::string((1 << 20) - 1, ' '), "The manifest holds more than 1048576 bytes"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(failureOf(c.text), c.failure.empty() ? "(no failure)" : c.failure) << c.name;
+    // A caller may set its own limits.
+    EXPECT_EQ(failureOf(nested(3), {100, 2}), "Nesting deeper than 2 at position 2");
+    EXPECT_EQ(failureOf(nested(3), {5, 3}), "The manifest holds more than 5 bytes");
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ TEST(ManifestWriter, RoundTripsAwkwardTexts) {
     const std::string written = writeManifest(entries);
     ManifestReader reader(written);
     EXPECT_EQ(reader.position(), written.size());
-    const auto back = manifestEntriesOf(reader.value());
+    const auto back = manifestEntriesOf(reader);
     ASSERT_TRUE(back.has_value());
     ASSERT_EQ(back->size(), entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {

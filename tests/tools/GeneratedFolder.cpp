@@ -42,7 +42,7 @@ std::vector<ManifestRecord> parseManifest(const std::string& text) {
         if (!name) throw std::runtime_error("a record without a kind");
         records.back().type = *name;
     };
-    readManifestEntries(reader.value(), targets);
+    readManifestEntries(reader, targets);
     return records;
 }
 
