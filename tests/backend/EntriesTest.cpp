@@ -15,6 +15,7 @@
 #include "platform/native/Native.h"
 #include "platform/utils/ByteArray.h"
 #include "tests/backend/EntriesFixture.h"
+#include "tests/backend/PngKinds.h"
 
 using namespace platform;
 using namespace backendtest;
@@ -91,6 +92,29 @@ TEST_F(Entries, PicturesDecodeFromPngAndJpegOnly) {
         EXPECT_EQ(picture->hasImage(), c.width > 0) << c.name;
         EXPECT_EQ(picture->width(), c.width) << c.name;
         EXPECT_EQ(picture->height(), c.height) << c.name;
+    }
+}
+
+TEST_F(Entries, PngsOfEveryKindDecodeToThePixelsTheyHold) {
+    // Opaque, translucent and see-through pixels, greys among them.
+    const int width = 4, height = 3;
+    const std::vector<uint32_t> pixels = {0xFF000000, 0xFFFFFFFF, 0xFF336699, 0x80FF8000,
+                                          0xFF0A0A0A, 0x40123456, 0xFFC0C0C0, 0xC0808080,
+                                          0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0x80F5F5F5};
+    for (const PngKind& kind : pngKinds()) {
+        const std::string path = folder + "/" + kind.name + ".png";
+        writePng(path, kind, width, height, pixels);
+        const auto picture = BitmapData::load(path, 0);
+        ASSERT_TRUE(picture->hasImage()) << kind.name;
+        int w = 0, h = 0;
+        const uint32_t* decoded = testEntries().decode(picture->nativeHandle(), &w, &h);
+        ASSERT_NE(decoded, nullptr) << kind.name;
+        ASSERT_EQ(w, width);
+        ASSERT_EQ(h, height);
+        const std::vector<uint32_t> expected = pixelsKept(kind, pixels);
+        for (int i = 0; i < width * height; ++i) {
+            EXPECT_EQ(decoded[i], expected[i]) << kind.name << " pixel " << i;
+        }
     }
 }
 
