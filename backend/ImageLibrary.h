@@ -1,12 +1,14 @@
 // ImageLibrary.h — SDL2_image, loaded late (see LateLibrary.h): a picture
-// loads from its header alone, so the library is needed only to decode, and
-// it is loaded on a thread of its own from the first load on. Images.cpp
-// calls the IMG_* functions as usual.
+// loads from its header alone, so the library is needed only to decode a
+// JPEG, and it is loaded on a thread of its own from the first load on.
+// Images.cpp calls the IMG_* functions as usual.
 #pragma once
 
 #include <SDL_image.h>
 
-#define LIME_IMAGE_FUNCTIONS(X) X(IMG_Init) X(IMG_isPNG) X(IMG_isJPG) X(IMG_LoadPNG_RW) X(IMG_LoadJPG_RW)
+#include <string>
+
+#define LIME_IMAGE_FUNCTIONS(X) X(IMG_Init) X(IMG_LoadJPG_RW)
 
 namespace lime {
 
@@ -20,6 +22,9 @@ struct ImageLibrary {
 // function, on any thread.
 bool loadImageLibrary();
 const ImageLibrary& imageLibrary();
+// Why it could not be loaded (the dynamic loader's words), once
+// loadImageLibrary has said false.
+const std::string& imageLibraryError();
 // Starts loading it on a thread of its own, once.
 void loadImageLibrarySoon();
 
@@ -27,8 +32,5 @@ void loadImageLibrarySoon();
 
 #ifndef LIME_LATE_NO_NAMES
 #define IMG_Init (::lime::imageLibrary().IMG_Init)
-#define IMG_isPNG (::lime::imageLibrary().IMG_isPNG)
-#define IMG_isJPG (::lime::imageLibrary().IMG_isJPG)
-#define IMG_LoadPNG_RW (::lime::imageLibrary().IMG_LoadPNG_RW)
 #define IMG_LoadJPG_RW (::lime::imageLibrary().IMG_LoadJPG_RW)
 #endif

@@ -1,19 +1,26 @@
 // Images.cpp — pictures and files: PNG and JPEG pictures, loaded from their
-// headers and decoded by SDL2_image into ARGB8888 surfaces when first needed
-// (see Deferred.h; what a drawing path draws from is made from the surface
-// by that path), and whole files read into memory for the platform's
-// ByteArray.
+// headers and decoded into ARGB8888 surfaces when first needed (see
+// Deferred.h and PictureDecoding.h; what a drawing path draws from is made
+// from the surface by that path), and whole files read into memory for the
+// platform's ByteArray. A picture that cannot be shown says so in one line
+// on standard error, naming the file as the game gave it: at its load, or
+// when its decoding fails, on whichever thread that is.
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <memory>
 #include <new>
+#include <stdexcept>
+#include <string>
 
 #include "backend/Backend.h"
 #include "backend/ImageLibrary.h"
+#include "backend/LimeTesting.h"
+#include "backend/PictureDecoding.h"
 #include "backend/PictureHeader.h"
-#include "backend/PictureSize.h"
 #include "backend/RegularFile.h"
 #include "platform/native/NativeApi.h"
 
@@ -25,51 +32,23 @@ namespace lime {
 
 namespace {
 
-bool initImage() {
-    static const bool done = [] {
-        if (!loadImageLibrary()) return false;
-        IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-        return true;
-    }();
-    return done;
-}
-
-// Only PNG and JPEG are pictures here, whatever else SDL2_image could read,
-// and only of a size that their header shows to be within the limits.
-SDL_Surface* decode(const char* path) {
-    SDL_RWops* file = openRegularFileRW(path);
-    if (file == nullptr) return nullptr;
-    SDL_Surface* surface = nullptr;
-    if (pictureFits(file)) {
-        if (IMG_isPNG(file)) {
-            surface = IMG_LoadPNG_RW(file);
-        } else if (IMG_isJPG(file)) {
-            surface = IMG_LoadJPG_RW(file);
-        }
-    }
-    SDL_RWclose(file);
-    if (surface == nullptr) return nullptr;
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(surface);
-    return converted;
-}
-
-// The size the file declares; false when it is no picture of ours.
-bool declaredSize(const char* path, int* width, int* height) {
-    SDL_RWops* file = openRegularFileRW(path);
-    if (file == nullptr) return false;
-    const bool known = readPictureHeader(file, width, height);
-    SDL_RWclose(file);
-    return known;
+// The picture that cannot be shown, and why: one line, written whole, from
+// whichever thread found out.
+void report(const std::string& path, const std::string& why) {
+    const std::string line = "lime: " + path + ": " + why + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
 void decodePicture(Decodable& self) {
     auto& picture = static_cast<Picture&>(self);
-    // Without SDL2_image nothing decodes: the picture draws nothing.
-    if (!initImage()) return;
-    SDL_Surface* surface = decode(picture.path.c_str());
-    // A picture that does not decode after all draws nothing.
-    if (surface == nullptr) return;
+    SDL_Surface* surface = nullptr;
+    try {
+        surface = decodePictureFile(picture.path.c_str());
+    } catch (const std::exception& failure) {
+        // It draws nothing.
+        report(picture.path, failure.what());
+        return;
+    }
     picture.surface = surface;
     // Opaque pictures are drawn without blending, which is cheaper.
     picture.opaque = true;
@@ -85,6 +64,20 @@ void decodePicture(Decodable& self) {
     if (drawingPath() == &cpuPath()) prepareCpuPicture(picture);
 }
 
+Picture* loadPicture(const char* path) {
+    const std::unique_ptr<SDL_RWops, int (*)(SDL_RWops*)> file(openRegularFileRW(path), SDL_RWclose);
+    if (file == nullptr) throw std::runtime_error(whyNotOpened(path));
+    const PictureSize size = readPictureHeader(file.get());
+    auto* picture = new Picture();
+    picture->path = path;
+    picture->width = size.width;
+    picture->height = size.height;
+    deferDecode(*picture, decodePicture);
+    // Decoding it will need SDL2_image soon.
+    if (size.format == PictureFormat::Jpeg) loadImageLibrarySoon();
+    return picture;
+}
+
 }  // namespace
 
 }  // namespace lime
@@ -96,17 +89,13 @@ void decodePicture(Decodable& self) {
 using namespace lime;
 
 LIME_EXPORT void* lime_bitmap_load(const char* path) {
-    int width = 0, height = 0;
-    if (path == nullptr || !declaredSize(path, &width, &height)) return nullptr;
-    auto* picture = new (std::nothrow) Picture();
-    if (picture == nullptr) return nullptr;
-    picture->path = path;
-    picture->width = width;
-    picture->height = height;
-    deferDecode(*picture, decodePicture);
-    // Decoding will need SDL2_image soon.
-    loadImageLibrarySoon();
-    return picture;
+    if (path == nullptr) return nullptr;
+    try {
+        return loadPicture(path);
+    } catch (const std::exception& failure) {
+        report(path, failure.what());
+        return nullptr;
+    }
 }
 
 LIME_EXPORT void lime_bitmap_size(void* handle, int* width, int* height) {
@@ -162,3 +151,15 @@ LIME_EXPORT int lime_file_read(const char* path, int maxLength, unsigned char** 
 }
 
 LIME_EXPORT void lime_free(void* data) { std::free(data); }
+
+LIME_EXPORT const uint32_t* lime_test_decode(void* handle, int* width, int* height) {
+    auto* picture = static_cast<Picture*>(handle);
+    *width = *height = 0;
+    if (picture == nullptr) return nullptr;
+    decodeNow(*picture);
+    const SDL_Surface* surface = picture->surface;
+    if (surface == nullptr || surface->pitch != surface->w * 4) return nullptr;
+    *width = surface->w;
+    *height = surface->h;
+    return static_cast<const uint32_t*>(surface->pixels);
+}

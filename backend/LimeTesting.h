@@ -23,4 +23,10 @@ typedef void* (*lime_test_window_fn)(void);
 const char* lime_test_renderer_name(void);
 typedef const char* (*lime_test_renderer_name_fn)(void);
 
+// Decodes a loaded picture now, as its first draw would, and gives its
+// pixels (0xAARRGGBB, rows top down, not yet readied for a drawing path),
+// or null when it has none.
+const uint32_t* lime_test_decode(void* picture, int* width, int* height);
+typedef const uint32_t* (*lime_test_decode_fn)(void* picture, int* width, int* height);
+
 }  // extern "C"

@@ -3,9 +3,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 #include <vector>
-
-#include "backend/PictureSize.h"
 
 namespace lime {
 
@@ -31,15 +30,15 @@ bool tailHolds(SDL_RWops* file, const char* mark, size_t length) {
 
 }  // namespace
 
-bool readPictureHeader(SDL_RWops* file, int* width, int* height) {
+PictureSize readPictureHeader(SDL_RWops* file) {
+    if (SDL_RWsize(file) == 0) throw std::runtime_error("empty file");
     const Sint64 start = SDL_RWtell(file);
-    unsigned char first = 0;
-    const bool png = SDL_RWread(file, &first, 1, 1) == 1 && first == 0x89;
-    SDL_RWseek(file, start, RW_SEEK_SET);
-    if (!pictureFits(file, width, height)) return false;
+    const PictureSize size = pictureSize(file);
+    const bool png = size.format == PictureFormat::Png;
     const bool whole = png ? tailHolds(file, "IEND", 4) : tailHolds(file, "\xFF\xD9", 2);
     SDL_RWseek(file, start, RW_SEEK_SET);
-    return whole;
+    if (!whole) throw std::runtime_error(png ? "cut short: no PNG end chunk" : "cut short: no JPEG end marker");
+    return size;
 }
 
 }  // namespace lime

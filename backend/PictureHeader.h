@@ -7,10 +7,13 @@
 
 #include <SDL.h>
 
+#include "backend/PictureSize.h"
+
 namespace lime {
 
-// False when the file is neither a PNG nor a JPEG, its size is beyond the
-// limits, or it is cut short. Leaves the file's position where it found it.
-bool readPictureHeader(SDL_RWops* file, int* width, int* height);
+// Throws std::runtime_error saying why when the file is empty, neither a
+// PNG nor a JPEG, of a size beyond the limits, or cut short. Leaves the
+// file's position where it found it.
+PictureSize readPictureHeader(SDL_RWops* file);
 
 }  // namespace lime

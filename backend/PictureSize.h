@@ -13,13 +13,18 @@ namespace lime {
 constexpr int kMaxPictureSide = 16384;
 constexpr long long kMaxPicturePixels = 64LL * 1024 * 1024;
 
-// The width and height a PNG or JPEG header gives, read from the stream's
-// current position, which is restored; false when the stream holds neither
-// or its header is broken.
-bool pictureSize(SDL_RWops* stream, int* width, int* height);
+enum class PictureFormat { Png, Jpeg };
 
-// True when the stream holds a PNG or JPEG whose size is within the limits;
-// the size read is given back where asked for.
-bool pictureFits(SDL_RWops* stream, int* width = nullptr, int* height = nullptr);
+struct PictureSize {
+    PictureFormat format = PictureFormat::Png;
+    int width = 0;
+    int height = 0;
+};
+
+// The format and size a PNG or JPEG header gives, read from the stream's
+// current position, which is restored. Throws std::runtime_error saying
+// why when the stream holds neither, its header is broken or the size is
+// not within the limits.
+PictureSize pictureSize(SDL_RWops* stream);
 
 }  // namespace lime

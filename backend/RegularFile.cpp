@@ -7,6 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 namespace lime {
 
 int openRegularFile(const char* path) {
@@ -38,6 +41,17 @@ SDL_RWops* openRegularFileRW(const char* path) {
     SDL_RWops* stream = SDL_RWFromFP(file, SDL_TRUE);
     if (stream == nullptr) std::fclose(file);
     return stream;
+}
+
+std::string whyNotOpened(const char* path) {
+    if (path == nullptr) return "no path";
+    struct stat info {};
+    if (stat(path, &info) != 0) return std::strerror(errno);
+    if (!S_ISREG(info.st_mode)) return "not a regular file";
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return std::strerror(errno);
+    close(fd);
+    return "could not be opened";
 }
 
 }  // namespace lime

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <string>
 
 namespace lime {
 
@@ -17,5 +18,9 @@ int openRegularFile(const char* path);
 // null when refused.
 std::FILE* openRegularFileStream(const char* path);
 SDL_RWops* openRegularFileRW(const char* path);
+
+// Why such an open of `path` failed, for a message: the system's word for
+// it ("No such file or directory") or "not a regular file".
+std::string whyNotOpened(const char* path);
 
 }  // namespace lime

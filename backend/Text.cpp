@@ -1,11 +1,13 @@
 // Text.cpp — text fields: runs of text in a bold or regular sans-serif face
-// (found through fontconfig, drawn by SDL2_ttf), measured for the platform's
-// autoSize and rendered once per change into a picture that the drawing
-// path shows through the field's matrix, over the field's background when it
-// has one. A point is a pixel: SDL2_ttf's default 72 dpi. Fontconfig names
-// the faces on a thread of its own while the window opens.
+// (Liberation Sans, opened by its path, or what fontconfig finds in its
+// place; drawn by SDL2_ttf), measured for the platform's autoSize and
+// rendered once per change into a picture that the drawing path shows
+// through the field's matrix, over the field's background when it has one.
+// A point is a pixel: SDL2_ttf's default 72 dpi. The faces are looked for on
+// a thread of their own while the window opens.
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -36,6 +38,15 @@ struct Piece {
     int line;
 };
 
+// One weight of the face: where Debian puts its file (fonts-liberation2, and
+// fonts-liberation before it), what to ask fontconfig for when neither is
+// there, and a file to try when even that does not open.
+struct Face {
+    const char* files[2];
+    const char* pattern;
+    const char* lastResort;
+};
+
 struct TextState {
     bool initialised = false;
     std::thread finder;  // looks the faces up while the window opens
@@ -48,9 +59,17 @@ struct TextState {
 // Globals
 // ---------------------------------------------------------------------------
 
-// Where Debian keeps the face fontconfig would normally name.
-constexpr const char* kFallbackBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-constexpr const char* kFallbackRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+// Liberation Sans: the menu's widest score line, " Score: 99999 Level 6/6 "
+// in bold at 35, fits the 810-pixel window from x = 370 (DejaVu Sans, the
+// usual sans-serif, runs off its edge from four digits on).
+constexpr Face kBold = {{"/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf",
+                         "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf"},
+                        "Liberation Sans:weight=bold:fontformat=TrueType",
+                        "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
+constexpr Face kRegular = {{"/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf",
+                            "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf"},
+                           "Liberation Sans:weight=regular:fontformat=TrueType",
+                           "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
 
 TextState& state() {
     static TextState* s = new TextState();
@@ -61,8 +80,11 @@ TextState& state() {
 // Functions
 // ---------------------------------------------------------------------------
 
-std::string findFace(const char* pattern) {
+// Fontconfig's nearest match: Liberation Sans wherever it lies, else a face
+// of the same widths, else the usual sans-serif.
+std::string matchFace(const char* pattern) {
     std::string path;
+    if (!FcInit()) return path;
     FcPattern* wanted = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
     if (wanted == nullptr) return path;
     FcConfigSubstitute(nullptr, wanted, FcMatchPattern);
@@ -78,11 +100,17 @@ std::string findFace(const char* pattern) {
     return path;
 }
 
+std::string findFace(const Face& face) {
+    for (const char* file : face.files) {
+        if (access(file, R_OK) == 0) return file;
+    }
+    return matchFace(face.pattern);
+}
+
 void findFaces() {
     TextState& s = state();
-    if (!FcInit()) return;
-    s.boldPath = findFace("sans-serif:weight=bold:fontformat=TrueType");
-    s.regularPath = findFace("sans-serif:weight=regular:fontformat=TrueType");
+    s.boldPath = findFace(kBold);
+    s.regularPath = findFace(kRegular);
 }
 
 void initText() {
@@ -108,7 +136,7 @@ TTF_Font* font(bool bold, double size) {
     if (const auto found = s.fonts.find(key); found != s.fonts.end()) return found->second;
     const std::string& path = bold ? s.boldPath : s.regularPath;
     TTF_Font* opened = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), pixels);
-    if (opened == nullptr) opened = TTF_OpenFont(bold ? kFallbackBold : kFallbackRegular, pixels);
+    if (opened == nullptr) opened = TTF_OpenFont((bold ? kBold : kRegular).lastResort, pixels);
     if (opened == nullptr) {
         static bool warned = false;
         if (!warned) std::fprintf(stderr, "lime: no sans-serif face: %s\n", TTF_GetError());

@@ -16,8 +16,11 @@
 #include "platform/media/Sound.h"
 #include "platform/media/SoundChannel.h"
 #include "platform/native/Native.h"
+#include "platform/text/TextField.h"
+#include "platform/text/TextFormat.h"
 #include "platform/utils/ByteArray.h"
 #include "tests/backend/EntriesFixture.h"
+#include "tests/backend/PngKinds.h"
 
 using namespace platform;
 using namespace backendtest;
@@ -125,6 +128,29 @@ TEST_F(Entries, PicturesDecodeFromPngAndJpegOnly) {
     }
 }
 
+TEST_F(Entries, PngsOfEveryKindDecodeToThePixelsTheyHold) {
+    // Opaque, translucent and see-through pixels, greys among them.
+    const int width = 4, height = 3;
+    const std::vector<uint32_t> pixels = {0xFF000000, 0xFFFFFFFF, 0xFF336699, 0x80FF8000,
+                                          0xFF0A0A0A, 0x40123456, 0xFFC0C0C0, 0xC0808080,
+                                          0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0x80F5F5F5};
+    for (const PngKind& kind : pngKinds()) {
+        const std::string path = folder + "/" + kind.name + ".png";
+        writePng(path, kind, width, height, pixels);
+        const auto picture = BitmapData::load(path, 0);
+        ASSERT_TRUE(picture->hasImage()) << kind.name;
+        int w = 0, h = 0;
+        const uint32_t* decoded = testEntries().decode(picture->nativeHandle(), &w, &h);
+        ASSERT_NE(decoded, nullptr) << kind.name;
+        ASSERT_EQ(w, width);
+        ASSERT_EQ(h, height);
+        const std::vector<uint32_t> expected = pixelsKept(kind, pixels);
+        for (int i = 0; i < width * height; ++i) {
+            EXPECT_EQ(decoded[i], expected[i]) << kind.name << " pixel " << i;
+        }
+    }
+}
+
 TEST_F(Entries, TextMeasuresFollowSizeBoldAndLines) {
     double lineHeight = 0;
     const double regular = measureWidth("Score 1234", false, 20, &lineHeight);
@@ -147,6 +173,44 @@ TEST_F(Entries, TextMeasuresFollowSizeBoldAndLines) {
     double width = 0, height = 0;
     native::api().lime_text_measure(runs, 2, 20, &width, &height);
     EXPECT_NEAR(width, measureWidth("Score ", true, 20) + measureWidth("1234", false, 20), 1);
+}
+
+TEST_F(Entries, TheMenusWidestScoreLineFitsTheWindow) {
+    // The score box of the menu: the game's score text, bold at 35, in an
+    // auto-sized field at x = 370 of the 810-pixel window. The widest line
+    // up to 99,999 frames, whatever digits the face makes wider.
+    const auto line = [](int score, int level) {
+        return " Score: " + std::to_string(score) + " Level " + std::to_string(level) + "/6 ";
+    };
+    int widestScore = 0, widestLevel = 6;
+    double widest = 0;
+    for (int score = 0; score <= 99999; ++score) {
+        const double width = measureWidth(line(score, 6).c_str(), true, 35);
+        if (width > widest) {
+            widest = width;
+            widestScore = score;
+        }
+    }
+    for (int level = 0; level <= 6; ++level) {
+        const double width = measureWidth(line(widestScore, level).c_str(), true, 35);
+        if (width > widest) {
+            widest = width;
+            widestLevel = level;
+        }
+    }
+    TextField box;
+    box.setAutoSize(TextFieldAutoSize::LEFT);
+    box.setBackground(true);
+    auto format = std::make_shared<TextFormat>();
+    format->setBold(true);
+    format->setSize(35);
+    box.setDefaultTextFormat(format);
+    box.setHtmlText(line(widestScore, widestLevel));
+    box.setX(370);
+    EXPECT_EQ(box.width(), widest + 2 * TextField::kGutter);
+    EXPECT_LE(box.x() + box.width(), 810) << "\"" << line(widestScore, widestLevel) << "\"";
+    // Not a measure of nothing: five digits are wider than four.
+    EXPECT_GT(widest, measureWidth(line(1505, 1).c_str(), true, 35));
 }
 
 TEST_F(Entries, AMissingOrBrokenSoundWritesTheLoadersLine) {

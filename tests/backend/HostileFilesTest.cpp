@@ -1,13 +1,15 @@
 // lime.ndll given files that are not what they seem: a pipe, a device or a
 // folder in place of an asset; pictures whose header claims more pixels than
-// a texture holds; a WAV whose header claims far more sound than the file;
-// sounds too long to hold in the sound device's format.
+// a texture holds, or that are empty, cut short or spoilt; a WAV whose
+// header claims far more sound than the file; sounds too long to hold in
+// the sound device's format.
 #include <SDL.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -20,6 +22,7 @@
 #include "platform/utils/ByteArray.h"
 #include "tests/backend/ChildProgram.h"
 #include "tests/backend/EntriesFixture.h"
+#include "tests/backend/LimeLibrary.h"
 
 using namespace platform;
 using namespace backendtest;
@@ -105,7 +108,98 @@ std::string wavClaiming(uint32_t claimed, uint32_t bytes) {
     return out;
 }
 
+// A file's bytes, less its last `cut` bytes.
+std::string bytesOf(const std::string& path, size_t cut = 0) {
+    const auto bytes = ByteArray::readFile(path);
+    if (!bytes || bytes->bytes().size() < cut) return "";
+    return std::string(bytes->bytes().begin(), bytes->bytes().end() - static_cast<std::ptrdiff_t>(cut));
+}
+
+// The JPEG with its frame header's sample precision changed.
+std::string jpegOfPrecision(const std::string& jpeg, int bits) {
+    std::string out = jpeg;
+    const size_t frame = out.find("\xFF\xC0");
+    if (frame != std::string::npos) out[frame + 4] = static_cast<char>(bits);
+    return out;
+}
+
+size_t linesIn(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
+
 }  // namespace
+
+TEST_F(HostileFiles, APictureThatCannotBeShownIsNamedInOneLineWhenThatIsFound) {
+    std::vector<uint32_t> gradient(64 * 64);
+    for (size_t i = 0; i < gradient.size(); ++i) gradient[i] = 0xFF000000 | static_cast<uint32_t>(i * 2654435761u >> 8);
+    writePicture(folder + "/good.png", 64, 64, gradient);
+    writePicture(folder + "/good.jpg", 64, 64, gradient, true);
+    const std::string png = bytesOf(folder + "/good.png"), jpeg = bytesOf(folder + "/good.jpg");
+    ASSERT_GT(png.size(), 200u);
+    ASSERT_GT(jpeg.size(), 200u);
+    // The compressed pixels spoilt; the chunks around them kept.
+    std::string spoilt = png;
+    const size_t data = spoilt.find("IDAT") + 4;
+    ASSERT_GT(data, 4u);
+    for (size_t i = data; i + 12 < spoilt.size(); i += 3) spoilt[i] = static_cast<char>(spoilt[i] ^ 0x5A);
+    struct Case {
+        std::string name;
+        std::function<void(const std::string&)> write;
+        std::string reason;  // the whole reason, or how a library's begins
+        bool atLoad;         // found at the load, else at the first decoding
+    };
+    const auto bytes = [](const std::string& content) {
+        return [content](const std::string& path) { writeText(path, content); };
+    };
+    const Case cases[] = {
+        {"empty.png", bytes(""), "empty file", true},
+        {"cut.png", bytes(png.substr(0, png.size() / 2)), "cut short: no PNG end chunk", true},
+        {"cut.jpg", bytes(jpeg.substr(0, jpeg.size() / 2)), "cut short: no JPEG end marker", true},
+        {"text.png", bytes("not a picture at all"), "not a PNG or JPEG picture", true},
+        {"header-only.png", bytes(png.substr(0, 12) + "IEND"), "broken PNG header", true},
+        {"scan-first.jpg", bytes("\xFF\xD8\xFF\xDA\x00\x02\xFF\xD9"), "broken JPEG header", true},
+        {"huge.png", [](const std::string& p) { writeBlankPng(p, 20000, 20000, 1); },
+         "too large: 20000 x 20000 pixels, more than 16384 a side", true},
+        {"folder", [](const std::string& p) { std::filesystem::create_directory(p); }, "not a regular file", true},
+        {"missing.png", [](const std::string&) {}, "No such file or directory", true},
+        // Whole files whose pixel data is not what the header promised.
+        {"spoilt.png", bytes(spoilt), "cannot decode the PNG: ", false},
+        {"rows-missing.png", [](const std::string& p) { writeBlankPng(p, 64, 64, 10); }, "cannot decode the PNG: ",
+         false},
+        {"twelve-bit.jpg", bytes(jpegOfPrecision(jpeg, 12)), "cannot decode the JPEG: ", false},
+    };
+    for (const Case& c : cases) {
+        const std::string path = folder + "/" + c.name;
+        c.write(path);
+        const std::string line = "lime: " + path + ": " + c.reason;
+        testing::internal::CaptureStderr();
+        const auto picture = BitmapData::load(path, 0);
+        const std::string atLoad = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(picture->hasImage(), !c.atLoad) << c.name;
+        int width = 0, height = 0;
+        testing::internal::CaptureStderr();
+        const bool decoded = testEntries().decode(picture->nativeHandle(), &width, &height) != nullptr;
+        // Once found, never again.
+        testEntries().decode(picture->nativeHandle(), &width, &height);
+        const std::string atDecode = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(decoded) << c.name;
+        if (c.atLoad) {
+            EXPECT_EQ(atLoad, line + "\n") << c.name;
+            EXPECT_EQ(atDecode, "") << c.name;
+        } else {
+            EXPECT_EQ(atLoad, "") << c.name;
+            EXPECT_EQ(atDecode.rfind(line, 0), 0u) << c.name << ": " << atDecode;
+            EXPECT_GT(atDecode.size(), line.size() + 1) << c.name << ": the library's reason";
+            EXPECT_EQ(linesIn(atDecode), 1u) << c.name << ": " << atDecode;
+        }
+    }
+    // The good ones say nothing, then or later.
+    for (const std::string name : {"good.png", "good.jpg"}) {
+        testing::internal::CaptureStderr();
+        const auto picture = BitmapData::load(folder + "/" + name, 0);
+        int width = 0, height = 0;
+        EXPECT_NE(testEntries().decode(picture->nativeHandle(), &width, &height), nullptr) << name;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << name;
+    }
+}
 
 TEST_F(HostileFiles, OnlyRegularFilesAreOpenedForReading) {
     writePicture(folder + "/real.png", 3, 2, std::vector<uint32_t>(6, 0xFF336699));

@@ -7,10 +7,14 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "shell/manifest/ManifestWriter.h"
 #include "tests/backend/ChildProgram.h"
@@ -61,6 +65,45 @@ void saveScreenshot(const std::string& title, const std::string& path) {
     ASSERT_NE(surface, nullptr);
     EXPECT_EQ(IMG_SavePNG(surface, path.c_str()), 0);
     SDL_FreeSurface(surface);
+}
+
+// The lines of a text, sorted: lines written by several threads.
+std::vector<std::string> sortedLines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end - start));
+        start = end == std::string::npos ? text.size() : end + 1;
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+// A folder the game runs in, lime.ndll beside its manifest: every picture
+// id names the file that `pictureFile` gives for it, every sound a tone.
+std::string gameFolder(const std::string& name, const std::function<std::string(const std::string&)>& pictureFile) {
+    const std::string folder = tempFolder(name);
+    std::filesystem::create_symlink(LIME_LIBRARY_BASE ".ndll", folder + "/lime.ndll");
+    writeWav(folder + "/tone.wav", 50);
+    std::vector<quolm::ManifestEntry> manifest;
+    for (const quolm::tooltest::GameAsset& asset : quolm::tooltest::gameAssets()) {
+        if (asset.use == quolm::tooltest::Use::PICTURE) {
+            manifest.push_back({asset.id, pictureFile(asset.id), "IMAGE"});
+        } else {
+            manifest.push_back({asset.id, "tone.wav", "SOUND"});
+        }
+    }
+    writeText(folder + "/manifest", quolm::writeManifest(manifest));
+    return folder;
+}
+
+// Runs the game there until the pictures it did not show yet are decoded.
+ChildProgram& runBriefly(ChildProgram& program) {
+    EXPECT_TRUE(findWindow("Quolm", 10000).found);
+    SDL_Delay(1500);
+    EXPECT_TRUE(closeWindow("Quolm"));
+    EXPECT_EQ(program.wait(10000), 0);
+    return program;
 }
 
 }  // namespace
@@ -235,7 +278,8 @@ TEST(Program, ItsAssetsSayWhatTheySayInTheOrderTheGameAsksForThem) {
             continue;
         }
         if (picture) {
-            // A missing picture says nothing.
+            // A missing picture says nothing here: the back end names it on
+            // standard error.
             const std::string path = asset.id == "img/menu.png" ? "none.png"
                                      : asset.id.ends_with(".jpg")   ? "tiny.jpg"
                                                                     : "tiny.png";
@@ -265,6 +309,69 @@ TEST(Program, ItsAssetsSayWhatTheySayInTheOrderTheGameAsksForThem) {
     EXPECT_TRUE(closeWindow("Quolm"));
     EXPECT_EQ(program.wait(10000), 0);
     EXPECT_EQ(program.output(), expected);
+    EXPECT_EQ(program.errors(), "lime: none.png: No such file or directory\n");
+}
+
+TEST(Program, APictureThatCannotBeShownIsNamedOnStandardErrorAsTheManifestNamesIt) {
+    ASSERT_TRUE(startXServer());
+    const std::string folder = gameFolder("unshown", [](const std::string& id) {
+        if (id == "img/help.png") return std::string("img/empty.png");
+        if (id == "img/menu.png") return std::string("img/spoilt.png");
+        if (id == "img/bgt.jpg") return std::string("cut.jpg");
+        return std::string(id.ends_with(".jpg") ? "tiny.jpg" : "tiny.png");
+    });
+    std::filesystem::create_directory(folder + "/img");
+    writePicture(folder + "/tiny.png", 4, 4, std::vector<uint32_t>(16, 0x80FF8000));
+    writePicture(folder + "/tiny.jpg", 4, 4, std::vector<uint32_t>(16, 0xFF2040C0), true);
+    writeText(folder + "/img/empty.png", "");
+    const auto contentOf = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    // Whole, but its pixels spoilt: found by the decoding of the pictures
+    // the first frame does not show, on a thread of its own.
+    std::vector<uint32_t> noise(64 * 64);
+    for (size_t i = 0; i < noise.size(); ++i) noise[i] = 0xFF000000 | static_cast<uint32_t>(i * 2654435761u >> 8);
+    writePicture(folder + "/whole.png", 64, 64, noise);
+    writePicture(folder + "/whole.jpg", 64, 64, noise, true);
+    std::string spoilt = contentOf(folder + "/whole.png");
+    for (size_t i = spoilt.find("IDAT") + 4; i + 12 < spoilt.size(); i += 3) spoilt[i] ^= 0x5A;
+    writeText(folder + "/img/spoilt.png", spoilt);
+    const std::string jpeg = contentOf(folder + "/whole.jpg");
+    writeText(folder + "/cut.jpg", jpeg.substr(0, jpeg.size() / 2));
+    ChildProgram program(QUOLM_WINDOWED, folder, {{"SDL_AUDIODRIVER", "dummy"}});
+    runBriefly(program);
+    EXPECT_EQ(program.output(), "");
+    const std::vector<std::string> lines = sortedLines(program.errors());
+    ASSERT_EQ(lines.size(), 3u) << program.errors();
+    EXPECT_EQ(lines[0], "lime: cut.jpg: cut short: no JPEG end marker");
+    EXPECT_EQ(lines[1], "lime: img/empty.png: empty file");
+    EXPECT_EQ(lines[2].rfind("lime: img/spoilt.png: cannot decode the PNG: ", 0), 0u) << lines[2];
+}
+
+TEST(Program, WithoutSDL2ImageEachJpegIsNamedOnStandardError) {
+    ASSERT_TRUE(startXServer());
+    const std::string folder = gameFolder("no-sdl2-image", [](const std::string& id) { return id; });
+    std::filesystem::create_directory(folder + "/img");
+    for (const quolm::tooltest::GameAsset& asset : quolm::tooltest::gameAssets()) {
+        if (asset.use != quolm::tooltest::Use::PICTURE) continue;
+        writePicture(folder + "/" + asset.id, 4, 4, std::vector<uint32_t>(16, 0xFF2040C0), asset.id.ends_with(".jpg"));
+    }
+    // The dynamic loader finds this one first, and cannot load it.
+    std::filesystem::create_directory(folder + "/libraries");
+    writeText(folder + "/libraries/libSDL2_image-2.0.so.0", "");
+    ChildProgram program(QUOLM_WINDOWED, folder, {{"SDL_AUDIODRIVER", "dummy"}, {"LD_LIBRARY_PATH", folder + "/libraries"}});
+    runBriefly(program);
+    EXPECT_EQ(program.output(), "");
+    const std::vector<std::string> lines = sortedLines(program.errors());
+    const std::vector<std::string> jpegs = {"img/bgt.jpg",  "img/bgt1.jpg", "img/bgt2.jpg", "img/bgt3.jpg",
+                                            "img/bgt4.jpg", "img/bgt5.jpg", "img/bgt6.jpg"};
+    ASSERT_EQ(lines.size(), jpegs.size()) << program.errors();
+    for (size_t i = 0; i < jpegs.size(); ++i) {
+        const std::string line = "lime: " + jpegs[i] + ": cannot decode the JPEG without SDL2_image: ";
+        EXPECT_EQ(lines[i].rfind(line, 0), 0u) << lines[i];
+        EXPECT_NE(lines[i].find("libSDL2_image-2.0.so.0"), std::string::npos) << lines[i];
+    }
 }
 
 TEST(Program, TheFullScreenProgramFillsTheScreen) {
