@@ -159,7 +159,9 @@ TEST(Program, ALibraryPlantedInTheWorkingFolderNeverRuns) {
         ChildProgram program(QUOLM_WINDOWED, folder, {{"SDL_AUDIODRIVER", "dummy"}, {"PLATFORM_LOAD_DEBUG", "1"}});
         const bool started = findWindow("Quolm", 10000).found;
         EXPECT_TRUE(started) << name;
-        if (started) EXPECT_TRUE(closeWindow("Quolm"));
+        if (started) {
+            EXPECT_TRUE(closeWindow("Quolm"));
+        }
         EXPECT_EQ(program.wait(10000), started ? 0 : 255) << name;
         EXPECT_FALSE(std::filesystem::exists(folder + "/planted-library-ran")) << name;
         EXPECT_NE(program.output().find("Loaded : " + out + "/lime.ndll\n"), std::string::npos) << program.output();
