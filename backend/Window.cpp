@@ -16,6 +16,7 @@
 
 #include "backend/Backend.h"
 #include "backend/LimeTesting.h"
+#include "backend/TerminationWatch.h"
 #include "backend/VideoStart.h"
 #include "backend/X11Window.h"
 #include "platform/native/NativeApi.h"
@@ -419,6 +420,7 @@ LIME_EXPORT void lime_create_main_frame(LimeEventHandler handler, void* userData
     s.running = false;
     s.closing = false;
     s.handler = nullptr;
+    noteLoopEnded();
 }
 
 LIME_EXPORT const char* lime_error(void) {

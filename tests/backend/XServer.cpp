@@ -89,6 +89,9 @@ bool withWindow(const std::string& title, int x, int y, Act act) {
 // Held for a few frames, as a finger does.
 void hold() { std::this_thread::sleep_for(std::chrono::milliseconds(40)); }
 
+// The Xvfb that startXServer started.
+pid_t serverProcess = -1;
+
 }  // namespace
 
 bool startXServer() {
@@ -111,6 +114,7 @@ bool startXServer() {
             _exit(127);
         }
         close(fds[1]);
+        serverProcess = pid;
         std::string number;
         pollfd wait{fds[0], POLLIN, 0};
         char c = 0;
@@ -128,6 +132,10 @@ bool startXServer() {
         return true;
     }();
     return started;
+}
+
+bool freezeXServer(bool frozen) {
+    return serverProcess > 0 && kill(serverProcess, frozen ? SIGSTOP : SIGCONT) == 0;
 }
 
 XWindowInfo findWindow(const std::string& title, int timeoutMs) {

@@ -13,6 +13,10 @@ namespace backendtest {
 // Starts Xvfb (once) and points DISPLAY at it; false when it cannot.
 bool startXServer();
 
+// Stops the server (SIGSTOP), as a machine under a debugger or out of
+// memory may, or lets it go on (SIGCONT); false when none was started.
+bool freezeXServer(bool frozen);
+
 constexpr int kScreenWidth = 1280;
 constexpr int kScreenHeight = 800;
 
