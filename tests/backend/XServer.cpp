@@ -138,6 +138,30 @@ bool freezeXServer(bool frozen) {
     return serverProcess > 0 && kill(serverProcess, frozen ? SIGSTOP : SIGCONT) == 0;
 }
 
+WindowManagerRequests::WindowManagerRequests(const std::string& type) : display_(openDisplay()) {
+    if (display_ == nullptr) return;
+    type_ = XInternAtom(display_, type.c_str(), False);
+    // Requests go to the root window for whoever selects its children's
+    // changes: a window manager, or a watcher like this one.
+    XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+    XSync(display_, False);
+}
+
+WindowManagerRequests::~WindowManagerRequests() {
+    if (display_ != nullptr) XCloseDisplay(display_);
+}
+
+int WindowManagerRequests::count() {
+    if (display_ == nullptr) return -1;
+    XSync(display_, False);
+    while (XPending(display_) > 0) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        if (event.type == ClientMessage && event.xclient.message_type == type_) ++count_;
+    }
+    return count_;
+}
+
 XWindowInfo findWindow(const std::string& title, int timeoutMs) {
     XWindowInfo info;
     Display* display = openDisplay();
