@@ -271,7 +271,7 @@ TEST(Program, TheFullScreenProgramFillsTheScreen) {
     ASSERT_TRUE(startXServer());
     ChildProgram program(QUOLM_FULLSCREEN, folderOf(QUOLM_FULLSCREEN), {{"SDL_AUDIODRIVER", "dummy"}});
     ASSERT_TRUE(findWindow("Quolm", 10000).found);
-    // The window maps at its requested size and goes full screen right after.
+    // Under a window manager the window would map at its requested size and go full screen right after.
     SDL_Delay(500);
     const XWindowInfo window = findWindow("Quolm", 1000);
     ASSERT_TRUE(window.found);
