@@ -4,13 +4,20 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdlib>
 
+#include "backend/DisplayDeadline.h"
 #include "backend/QuietStandardError.h"
+#include "backend/TerminationWatch.h"
 
 namespace lime {
 
 namespace {
+
+// A display answers within milliseconds, even over a slow network; one that
+// has said nothing after this never will.
+constexpr std::chrono::milliseconds kAnswerLimit{5000};
 
 bool displayLess(const char* driver) {
     for (const char* name : {"offscreen", "dummy", "evdev"}) {
@@ -30,15 +37,23 @@ std::string displayDrivers() {
     return list;
 }
 
+const char* displayName() { return std::getenv("DISPLAY"); }
+
 // SDL's own text for a display it cannot reach is of no help (and at times
 // not even text), so the cause is told from the environment.
 std::string noDisplay(const char* asked) {
-    const char* display = std::getenv("DISPLAY");
+    const char* display = displayName();
     std::string cause = display != nullptr && *display != '\0'
                             ? std::string("no display at \"") + display + "\""
                             : std::string("no display (DISPLAY is not set)");
     if (asked != nullptr) cause += std::string(" for SDL_VIDEODRIVER \"") + asked + "\"";
     return "Could not open the window: " + cause;
+}
+
+std::string noAnswer() {
+    const char* display = displayName();
+    return std::string("Could not open the window: the display \"") + (display != nullptr ? display : "") +
+           "\" does not answer";
 }
 
 }  // namespace
@@ -47,9 +62,14 @@ bool startVideo(std::string& error) {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return true;
     const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     const std::string asked = hint != nullptr ? hint : "";
+    // SDL's handlers of SIGINT and SIGTERM come with its events, before the
+    // display is asked for: the wait for an answer must not make them deaf.
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) watchTerminationSignals();
     bool started = false;
+    bool unanswered = false;
     {
         QuietStandardError quiet;
+        DisplayDeadline deadline(kAnswerLimit);
         if (!asked.empty()) {
             started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
         } else if (const std::string drivers = displayDrivers(); !drivers.empty()) {
@@ -57,8 +77,9 @@ bool startVideo(std::string& error) {
             started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
             SDL_ResetHint(SDL_HINT_VIDEODRIVER);
         }
+        unanswered = deadline.passed();
     }
-    if (!started) error = noDisplay(asked.empty() ? nullptr : asked.c_str());
+    if (!started) error = unanswered ? noAnswer() : noDisplay(asked.empty() ? nullptr : asked.c_str());
     return started;
 }
 

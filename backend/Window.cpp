@@ -16,6 +16,7 @@
 
 #include "backend/Backend.h"
 #include "backend/LimeTesting.h"
+#include "backend/TerminationWatch.h"
 #include "backend/VideoStart.h"
 #include "backend/X11Window.h"
 #include "platform/native/NativeApi.h"
@@ -50,6 +51,9 @@ struct WindowState {
     int windowedY = SDL_WINDOWPOS_CENTERED;
     int windowedWidth = 0;
     int windowedHeight = 0;
+    // Full screen without a window manager: the window fills the screen,
+    // which SDL does not count as full screen.
+    bool screenFilled = false;
     // Why the last lime_create_main_frame opened no window.
     std::string error;
     std::string appName;
@@ -182,33 +186,54 @@ bool waitForEvent(double ms, SDL_Event* e) {
     }
 }
 
-// A window manager is what makes a window full screen on X; with none (a
-// kiosk, a test server) the window is given the screen's size here.
-void fillScreenWithoutWindowManager(SDL_Window* window) {
+// Where a window goes: centred at its asked size, or over the whole screen.
+struct Placement {
+    int x = SDL_WINDOWPOS_CENTERED;
+    int y = SDL_WINDOWPOS_CENTERED;
+    int width = 0;
+    int height = 0;
+};
+
+// Whether a window manager runs that takes full-screen requests. SDL asks
+// one and waits for its answer; where none runs (a kiosk, a test server) it
+// would wait for nothing. Every window manager redirects the root window's
+// children, and one that takes such requests names itself on the root.
+bool fullScreenManagerRuns(SDL_Window* window) {
     Display* display = nullptr;
-    ::Window xWindow = 0;
-    if (!x11WindowOf(window, &display, &xWindow)) return;
+    if (!x11WindowOf(window, &display)) return true;
+    const ::Window root = DefaultRootWindow(display);
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, root, &attributes)) return false;
+    if ((attributes.all_event_masks & SubstructureRedirectMask) == 0) return false;
     const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
-    if (check != None) {
-        Atom type = None;
-        int format = 0;
-        unsigned long items = 0, after = 0;
-        unsigned char* data = nullptr;
-        const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
-                                              XA_WINDOW, &type, &format, &items, &after, &data);
-        if (data != nullptr) XFree(data);
-        if (status == Success && items > 0) return;
-    }
+    if (check == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    const int status =
+        XGetWindowProperty(display, root, check, 0, 1, False, XA_WINDOW, &type, &format, &items, &after, &data);
+    if (data != nullptr) XFree(data);
+    return status == Success && items > 0;
+}
+
+// Without a window manager the window takes the screen's place and size
+// itself, at once: nobody else would give them. Where it went is left in `at`.
+void fillScreen(SDL_Window* window, Placement* at = nullptr) {
     SDL_Rect bounds;
     if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &bounds) != 0) return;
-    XMoveResizeWindow(display, xWindow, bounds.x, bounds.y,
-                      static_cast<unsigned>(bounds.w), static_cast<unsigned>(bounds.h));
-    XFlush(display);
+    SDL_SetWindowPosition(window, bounds.x, bounds.y);
+    SDL_SetWindowSize(window, bounds.w, bounds.h);
+    state().screenFilled = true;
+    if (at != nullptr) *at = {bounds.x, bounds.y, bounds.w, bounds.h};
 }
 
 void enterFullscreen(SDL_Window* window) {
-    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
-    fillScreenWithoutWindowManager(window);
+    if (fullScreenManagerRuns(window)) {
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        fillScreen(window);
+    }
 }
 
 // True when OpenGL is drawn by the CPU (Mesa's llvmpipe and its kind).
@@ -238,9 +263,8 @@ bool offersDirectRendering(SDL_Window* window) {
     return false;
 }
 
-SDL_Window* makeWindow(const char* title, int width, int height, Uint32 flags) {
-    return SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                            flags);
+SDL_Window* makeWindow(const char* title, const Placement& at, Uint32 flags) {
+    return SDL_CreateWindow(title, at.x, at.y, at.width, at.height, flags);
 }
 
 bool usePath(const DrawingPath& path) {
@@ -253,13 +277,13 @@ bool usePath(const DrawingPath& path) {
 // hardware draws (it costs a CPU more than the rest of the frame). Unless
 // OpenGL is asked for by name, OpenGL that turns out to run on the CPU
 // gives way to the CPU path.
-bool openOpenGL(const char* title, int width, int height, Uint32 windowFlags, bool hardware, bool asked) {
+bool openOpenGL(const char* title, const Placement& at, Uint32 windowFlags, bool hardware, bool asked) {
     WindowState& s = state();
     for (const int samples : {hardware ? kSamples : 0, 0}) {
         SDL_GL_ResetAttributes();
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-        s.window = makeWindow(title, width, height, windowFlags | SDL_WINDOW_OPENGL);
+        s.window = makeWindow(title, at, windowFlags | SDL_WINDOW_OPENGL);
         if (s.window != nullptr) {
             if (usePath(rendererPath())) {
                 if (asked || !openGLOnTheCpu()) return true;
@@ -292,18 +316,23 @@ bool openWindow(int width, int height, int flags, const char* title) {
     const bool askedCpu = asked != nullptr && std::strcmp(asked, "cpu") == 0;
     const bool askedOpenGL = asked != nullptr && std::strcmp(asked, "opengl") == 0;
 
-    s.window = makeWindow(title, width, height, windowFlags);
+    Placement at{.width = width, .height = height};
+    s.screenFilled = false;
+    s.window = makeWindow(title, at, windowFlags);
     if (s.window == nullptr) return false;
+    // Full screen without a window manager: the screen is taken while the
+    // window is hidden, before its path makes images of the size it shows.
+    if ((flags & kFullscreen) && !fullScreenManagerRuns(s.window)) fillScreen(s.window, &at);
     const bool hardware = offersDirectRendering(s.window);
     const bool openGL = askedOpenGL || (!askedCpu && (flags & kHardware) && hardware);
     if (openGL) {
         SDL_DestroyWindow(s.window);
         s.window = nullptr;
-        if (openOpenGL(title, width, height, windowFlags, hardware, askedOpenGL)) {
+        if (openOpenGL(title, at, windowFlags, hardware, askedOpenGL)) {
             SDL_ShowWindow(s.window);
             return true;
         }
-        s.window = makeWindow(title, width, height, windowFlags);
+        s.window = makeWindow(title, at, windowFlags);
         if (s.window == nullptr) return false;
     }
     if (usePath(cpuPath())) {
@@ -321,6 +350,7 @@ void closeWindow() {
     setDrawingPath(nullptr);
     SDL_DestroyWindow(s.window);
     s.window = nullptr;
+    s.screenFilled = false;
 }
 
 // The sound device may be opening on its thread: SDL's subsystems start one at a time.
@@ -392,9 +422,9 @@ LIME_EXPORT void lime_create_main_frame(LimeEventHandler handler, void* userData
         s.error = std::string("Could not open the window: ") + SDL_GetError();
         return;
     }
-    // Full screen once the window exists: made full screen from the start, a
-    // window on a desktop without a window manager keeps its first size.
-    if (flags & kFullscreen) enterFullscreen(s.window);
+    // A window manager makes the window full screen once it is shown: asked
+    // for before, it would keep its first size under some.
+    if ((flags & kFullscreen) && !s.screenFilled) enterFullscreen(s.window);
     // Key presses are all the game reads; no text input or input method.
     SDL_StopTextInput();
     s.windowedX = s.windowedY = SDL_WINDOWPOS_CENTERED;
@@ -419,6 +449,7 @@ LIME_EXPORT void lime_create_main_frame(LimeEventHandler handler, void* userData
     s.running = false;
     s.closing = false;
     s.handler = nullptr;
+    noteLoopEnded();
 }
 
 LIME_EXPORT const char* lime_error(void) {
@@ -433,8 +464,9 @@ LIME_EXPORT double lime_time_ms(void) {
 }
 
 LIME_EXPORT int lime_stage_get_fullscreen(void) {
-    if (state().window == nullptr) return 0;
-    return (SDL_GetWindowFlags(state().window) & SDL_WINDOW_FULLSCREEN) != 0 ? 1 : 0;
+    const WindowState& s = state();
+    if (s.window == nullptr) return 0;
+    return s.screenFilled || (SDL_GetWindowFlags(s.window) & SDL_WINDOW_FULLSCREEN) != 0 ? 1 : 0;
 }
 
 LIME_EXPORT void lime_stage_set_fullscreen(int fullscreen) {
@@ -447,6 +479,7 @@ LIME_EXPORT void lime_stage_set_fullscreen(int fullscreen) {
         enterFullscreen(s.window);
         return;
     }
+    s.screenFilled = false;
     SDL_SetWindowFullscreen(s.window, 0);
     // Without a window manager nothing else would give the window its size back.
     SDL_SetWindowSize(s.window, s.windowedWidth, s.windowedHeight);

@@ -10,9 +10,10 @@
 //   the process used and its resident memory.
 //
 // Needs an X display, for instance:
-//   xvfb-run -s "-screen 0 1920x1080x24" ./bench_game [--starts N] [--seconds S] [program]
+//   xvfb-run -s "-screen 0 1920x1080x24" ./bench_game [--starts N] [--seconds S] [--path cpu|opengl] [program]
 // The program defaults to quolm-windowed beside this benchmark; it is run in
-// its own folder with its standard output and error discarded.
+// its own folder with its standard output and error discarded. --path keeps
+// one path; --seconds 0 measures the starts alone.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xdamage.h>
@@ -233,6 +234,7 @@ struct PlayFigures {
 int main(int argc, char** argv) {
     int starts = 15;
     double seconds = 10;
+    std::string onePath;
     std::string program = (std::filesystem::absolute(argv[0]).lexically_normal().parent_path() / "quolm-windowed").string();
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -240,6 +242,8 @@ int main(int argc, char** argv) {
             starts = std::atoi(argv[++i]);
         } else if (arg == "--seconds" && i + 1 < argc) {
             seconds = std::atof(argv[++i]);
+        } else if (arg == "--path" && i + 1 < argc) {
+            onePath = argv[++i];
         } else {
             program = std::filesystem::absolute(arg).string();
         }
@@ -251,7 +255,14 @@ int main(int argc, char** argv) {
     }
     XSetErrorHandler(&ignoreErrors);
     Watcher watcher(display);
-    const std::vector<Path> paths = {{"CPU path", "cpu"}, {"OpenGL", "opengl"}};
+    std::vector<Path> paths = {{"CPU path", "cpu"}, {"OpenGL", "opengl"}};
+    if (!onePath.empty()) {
+        std::erase_if(paths, [&](const Path& path) { return onePath != path.renderer; });
+        if (paths.empty()) {
+            std::printf("bench_game: --path is cpu or opengl\n");
+            return 1;
+        }
+    }
 
     std::printf("bench_game: %s, %d starts per path, %.0f s of play\n\n", program.c_str(), starts, seconds);
 
@@ -267,7 +278,7 @@ int main(int argc, char** argv) {
     }
 
     std::vector<PlayFigures> play(paths.size());
-    for (size_t p = 0; p < paths.size(); ++p) {
+    for (size_t p = 0; p < paths.size() && seconds > 0; ++p) {
         double ms = 0;
         PlayFigures& f = play[p];
         if (watcher.start(program, paths[p], &ms)) {
@@ -309,6 +320,10 @@ int main(int argc, char** argv) {
         return fixed(percentile(firstFrame[p], 0), 1) + " .. " + fixed(percentile(firstFrame[p], 1), 1);
     });
     row("starts that showed a frame", [&](size_t p) { return std::to_string(firstFrame[p].size()) + "/" + std::to_string(starts); });
+    if (seconds <= 0) {
+        XCloseDisplay(display);
+        return 0;
+    }
     const std::string secondsText = fixed(seconds, 0);
     row(("frames shown in " + secondsText + " s").c_str(), [&](size_t p) { return std::to_string(play[p].frames); });
     row("frame interval median / p99 (ms)", [&](size_t p) { return fixed(play[p].p50, 2) + " / " + fixed(play[p].p99, 2); });

@@ -102,6 +102,7 @@ int ChildProgram::wait(int timeoutMs) {
         while (fd >= 0 && (got = read(fd, buffer, sizeof buffer)) > 0) into->append(buffer, static_cast<size_t>(got));
     }
     pid_ = -1;
+    endingSignal_ = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
 }
 

@@ -26,6 +26,8 @@ public:
     // Waits for the end and gives the exit status; -1 when it had to be
     // killed after `timeoutMs`, -2 when it died of a signal.
     int wait(int timeoutMs);
+    // The signal that ended it (after a wait that gave -2); 0 otherwise.
+    int endingSignal() const { return endingSignal_; }
     // Everything written on standard output and on standard error (after wait).
     const std::string& output() const { return output_; }
     const std::string& errors() const { return errors_; }
@@ -36,6 +38,7 @@ private:
     pid_t pid_ = -1;
     int outFd_ = -1;
     int errFd_ = -1;
+    int endingSignal_ = 0;
     std::string output_;
     std::string errors_;
 };

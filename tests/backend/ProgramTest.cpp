@@ -14,10 +14,12 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "shell/manifest/ManifestWriter.h"
 #include "tests/backend/ChildProgram.h"
+#include "tests/backend/SilentDisplay.h"
 #include "tests/backend/TestFiles.h"
 #include "tests/backend/XServer.h"
 #include "tests/tools/GameAssets.h"
@@ -105,6 +107,21 @@ ChildProgram& runBriefly(ChildProgram& program) {
     EXPECT_EQ(program.wait(10000), 0);
     return program;
 }
+
+// The test's X server stopped for as long as the object lives.
+class FrozenXServer {
+public:
+    FrozenXServer() : frozen_(freezeXServer(true)) {}
+    ~FrozenXServer() {
+        if (frozen_) freezeXServer(false);
+    }
+    FrozenXServer(const FrozenXServer&) = delete;
+    FrozenXServer& operator=(const FrozenXServer&) = delete;
+    bool frozen() const { return frozen_; }
+
+private:
+    bool frozen_;
+};
 
 }  // namespace
 
@@ -203,6 +220,64 @@ TEST(Program, WithoutADisplayItSaysSoAndExits255) {
             EXPECT_EQ(child.wait(10000), 255) << name << " " << c.display;
             EXPECT_EQ(child.output(), c.line) << name;
             EXPECT_EQ(child.errors(), "") << name;
+        }
+    }
+}
+
+TEST(Program, ADisplayThatNeverAnswersIsGivenUpAndSaidSo) {
+    // It takes the connection and says nothing, as a stopped server does.
+    SilentDisplay silent;
+    ASSERT_FALSE(silent.name().empty());
+    ChildProgram child(QUOLM_WINDOWED, folderOf(QUOLM_WINDOWED),
+                       {{"DISPLAY", silent.name()}, {"WAYLAND_DISPLAY", ""}, {"XDG_RUNTIME_DIR", ""},
+                        {"SDL_VIDEODRIVER", ""}, {"SDL_AUDIODRIVER", "dummy"}});
+    EXPECT_EQ(child.wait(10000), 255);
+    EXPECT_EQ(child.output(), "Error : Could not open the window: the display \"" + silent.name() + "\" does not answer\n");
+    EXPECT_EQ(child.errors(), "");
+}
+
+TEST(Program, ATerminationSignalEndsItWithinTwoSecondsWhateverItWaitsFor) {
+    ASSERT_TRUE(startXServer());
+    enum class Server { ANSWERS, STOPPED, SILENT };
+    struct Case {
+        const char* what;
+        Server server;
+        int signal;
+    };
+    // A loop that hears the signal closes as a quit does, with status 0; one
+    // held by the display ends by the signal.
+    for (const Case& c : {Case{"SIGTERM, server answers", Server::ANSWERS, SIGTERM},
+                          Case{"SIGINT, server answers", Server::ANSWERS, SIGINT},
+                          Case{"SIGTERM, server stopped in play", Server::STOPPED, SIGTERM},
+                          Case{"SIGINT, server stopped in play", Server::STOPPED, SIGINT},
+                          Case{"SIGTERM, display never answers", Server::SILENT, SIGTERM},
+                          Case{"SIGINT, display never answers", Server::SILENT, SIGINT}}) {
+        SilentDisplay silent;
+        std::vector<std::pair<std::string, std::string>> environment = {{"SDL_AUDIODRIVER", "dummy"}};
+        if (c.server == Server::SILENT) environment.emplace_back("DISPLAY", silent.name());
+        ChildProgram program(QUOLM_WINDOWED, folderOf(QUOLM_WINDOWED), environment);
+        if (c.server == Server::SILENT) {
+            ASSERT_TRUE(silent.waitForConnection(10000)) << c.what;
+        } else {
+            ASSERT_TRUE(findWindow("Quolm", 10000).found) << c.what;
+        }
+        int status = 0;
+        if (c.server == Server::STOPPED) {
+            FrozenXServer frozen;
+            ASSERT_TRUE(frozen.frozen());
+            // A few frames later every image the loop draws into waits for the server.
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            program.signal(c.signal);
+            status = program.wait(2000);
+        } else {
+            program.signal(c.signal);
+            status = program.wait(2000);
+        }
+        if (c.server == Server::ANSWERS) {
+            EXPECT_EQ(status, 0) << c.what;
+        } else {
+            EXPECT_EQ(status, -2) << c.what;
+            EXPECT_EQ(program.endingSignal(), c.signal) << c.what;
         }
     }
 }
@@ -380,7 +455,7 @@ TEST(Program, TheFullScreenProgramFillsTheScreen) {
     ASSERT_TRUE(startXServer());
     ChildProgram program(QUOLM_FULLSCREEN, folderOf(QUOLM_FULLSCREEN), {{"SDL_AUDIODRIVER", "dummy"}});
     ASSERT_TRUE(findWindow("Quolm", 10000).found);
-    // The window maps at its requested size and goes full screen right after.
+    // Under a window manager the window would map at its requested size and go full screen right after.
     SDL_Delay(500);
     const XWindowInfo window = findWindow("Quolm", 1000);
     ASSERT_TRUE(window.found);

@@ -293,24 +293,41 @@ TEST(Input, APrimaryClickArrivesAtItsStageCoordinates) {
     EXPECT_EQ(seen, expected);
 }
 
-TEST(Input, AltEnterSwitchesBetweenWindowAndFullScreen) {
-    std::vector<std::pair<int, int>> sizes;
-    std::vector<StageDisplayState> states;
-    runWindow(
-        Lib::BORDERLESS | Lib::RESIZABLE | Lib::HARDWARE, 810, 520, "Quolm switch",
-        [&](Stage& stage) {
-            stage.addEventListener(Event::RESIZE, Listener([&](Event&) {
-                                       sizes.emplace_back(stage.stageWidth(), stage.stageHeight());
-                                       states.push_back(stage.displayState());
-                                   }));
-        },
-        [](int frame, Stage&) {
-            if (frame == 2 || frame == 30) pushKey(SDL_KEYDOWN, SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT);
-            return frame < 60;
-        });
-    const std::vector<std::pair<int, int>> expected = {{kScreenWidth, kScreenHeight}, {810, 520}};
-    EXPECT_EQ(sizes, expected);
-    EXPECT_EQ(states, (std::vector<StageDisplayState>{StageDisplayState::FULL_SCREEN, StageDisplayState::NORMAL}));
+TEST(Input, AltEnterSwitchesBetweenWindowAndFullScreenAskingNoAbsentWindowManager) {
+    // The test's server runs no window manager: one asked would never
+    // answer, and SDL would wait for it at every switch.
+    struct Case {
+        const char* what;
+        int flags;
+        std::vector<std::pair<int, int>> sizes;  // as the stage's resizes tell them
+        std::vector<StageDisplayState> states;
+    };
+    const int window = Lib::BORDERLESS | Lib::RESIZABLE | Lib::HARDWARE;
+    for (const Case& c :
+         {Case{"started in a window", window, {{kScreenWidth, kScreenHeight}, {810, 520}},
+               {StageDisplayState::FULL_SCREEN, StageDisplayState::NORMAL}},
+          Case{"started full screen", window | Lib::FULLSCREEN, {{810, 520}, {kScreenWidth, kScreenHeight}},
+               {StageDisplayState::NORMAL, StageDisplayState::FULL_SCREEN}}}) {
+        ASSERT_TRUE(startXServer());
+        WindowManagerRequests requests("_NET_WM_STATE");
+        std::vector<std::pair<int, int>> sizes;
+        std::vector<StageDisplayState> states;
+        runWindow(
+            c.flags, 810, 520, "Quolm switch",
+            [&](Stage& stage) {
+                stage.addEventListener(Event::RESIZE, Listener([&](Event&) {
+                                           sizes.emplace_back(stage.stageWidth(), stage.stageHeight());
+                                           states.push_back(stage.displayState());
+                                       }));
+            },
+            [](int frame, Stage&) {
+                if (frame == 2 || frame == 30) pushKey(SDL_KEYDOWN, SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT);
+                return frame < 60;
+            });
+        EXPECT_EQ(sizes, c.sizes) << c.what;
+        EXPECT_EQ(states, c.states) << c.what;
+        EXPECT_EQ(requests.count(), 0) << c.what;
+    }
 }
 
 TEST(Loop, FramesComeAtSixtyASecondWithoutABusyCore) {

@@ -89,6 +89,9 @@ bool withWindow(const std::string& title, int x, int y, Act act) {
 // Held for a few frames, as a finger does.
 void hold() { std::this_thread::sleep_for(std::chrono::milliseconds(40)); }
 
+// The Xvfb that startXServer started.
+pid_t serverProcess = -1;
+
 }  // namespace
 
 bool startXServer() {
@@ -111,6 +114,7 @@ bool startXServer() {
             _exit(127);
         }
         close(fds[1]);
+        serverProcess = pid;
         std::string number;
         pollfd wait{fds[0], POLLIN, 0};
         char c = 0;
@@ -128,6 +132,34 @@ bool startXServer() {
         return true;
     }();
     return started;
+}
+
+bool freezeXServer(bool frozen) {
+    return serverProcess > 0 && kill(serverProcess, frozen ? SIGSTOP : SIGCONT) == 0;
+}
+
+WindowManagerRequests::WindowManagerRequests(const std::string& type) : display_(openDisplay()) {
+    if (display_ == nullptr) return;
+    type_ = XInternAtom(display_, type.c_str(), False);
+    // Requests go to the root window for whoever selects its children's
+    // changes: a window manager, or a watcher like this one.
+    XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+    XSync(display_, False);
+}
+
+WindowManagerRequests::~WindowManagerRequests() {
+    if (display_ != nullptr) XCloseDisplay(display_);
+}
+
+int WindowManagerRequests::count() {
+    if (display_ == nullptr) return -1;
+    XSync(display_, False);
+    while (XPending(display_) > 0) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        if (event.type == ClientMessage && event.xclient.message_type == type_) ++count_;
+    }
+    return count_;
 }
 
 XWindowInfo findWindow(const std::string& title, int timeoutMs) {

@@ -8,10 +8,16 @@
 #include <string>
 #include <vector>
 
+struct _XDisplay;
+
 namespace backendtest {
 
 // Starts Xvfb (once) and points DISPLAY at it; false when it cannot.
 bool startXServer();
+
+// Stops the server (SIGSTOP), as a machine under a debugger or out of
+// memory may, or lets it go on (SIGCONT); false when none was started.
+bool freezeXServer(bool frozen);
 
 constexpr int kScreenWidth = 1280;
 constexpr int kScreenHeight = 800;
@@ -33,6 +39,25 @@ bool closeWindow(const std::string& title);
 
 // The pixels (0xRRGGBB) of the window with this title, as the screen shows them.
 std::vector<uint32_t> grabWindow(const std::string& title, int* width, int* height);
+
+// Counts the requests that clients send to a window manager (messages to
+// the root window) of one type, "_NET_WM_STATE" for instance, from the
+// object's making on; a window manager's own answers are not among them.
+class WindowManagerRequests {
+public:
+    explicit WindowManagerRequests(const std::string& type);
+    ~WindowManagerRequests();
+    WindowManagerRequests(const WindowManagerRequests&) = delete;
+    WindowManagerRequests& operator=(const WindowManagerRequests&) = delete;
+
+    // The requests seen so far; -1 when the server could not be watched.
+    int count();
+
+private:
+    _XDisplay* display_ = nullptr;
+    unsigned long type_ = 0;
+    int count_ = 0;
+};
 
 // A player's hands, through the XTest extension: the pointer and the focus
 // go to the window first. Both are false when there is no such window.

@@ -1,0 +1,30 @@
+// SilentDisplay.h — a display that takes connections and never answers:
+// a TCP listener on 127.0.0.1 at an X display's port (6000 + N), what a
+// program meets behind a server that hangs or a port something else holds.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace backendtest {
+
+class SilentDisplay {
+public:
+    // Listens at the first free display number from 300 on.
+    SilentDisplay();
+    ~SilentDisplay();
+    SilentDisplay(const SilentDisplay&) = delete;
+    SilentDisplay& operator=(const SilentDisplay&) = delete;
+
+    // "127.0.0.1:N"; empty when no port could be had.
+    const std::string& name() const { return name_; }
+    // Waits for a program to connect and keeps the connection, unanswered.
+    bool waitForConnection(int timeoutMs);
+
+private:
+    int listener_ = -1;
+    std::vector<int> connections_;
+    std::string name_;
+};
+
+}  // namespace backendtest
