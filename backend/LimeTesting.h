@@ -23,4 +23,9 @@ typedef void* (*lime_test_window_fn)(void);
 const char* lime_test_renderer_name(void);
 typedef const char* (*lime_test_renderer_name_fn)(void);
 
+// The CPU path's copies of pictures at the size they are shown at: how
+// many were made since the window opened, and how many are kept now.
+void lime_test_scaled_copies(int* made, int* kept);
+typedef void (*lime_test_scaled_copies_fn)(int* made, int* kept);
+
 }  // extern "C"

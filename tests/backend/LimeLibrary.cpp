@@ -25,7 +25,8 @@ bool loadLime() {
         entries.window = reinterpret_cast<lime_test_window_fn>(dlsym(library, "lime_test_window"));
         entries.rendererName =
             reinterpret_cast<lime_test_renderer_name_fn>(dlsym(library, "lime_test_renderer_name"));
-        return entries.capture && entries.frame && entries.window && entries.rendererName;
+        entries.scaledCopies = reinterpret_cast<lime_test_scaled_copies_fn>(dlsym(library, "lime_test_scaled_copies"));
+        return entries.capture && entries.frame && entries.window && entries.rendererName && entries.scaledCopies;
     }();
     EXPECT_TRUE(loaded) << "cannot load " LIME_LIBRARY_BASE ".ndll";
     return loaded;
