@@ -14,10 +14,11 @@
 //       [--plays N] [--path cpu|opengl] [program ...]
 // The program defaults to quolm-windowed beside this benchmark; it is run in
 // its own folder with its standard output and error discarded. Several
-// programs (say quolm-fullscreen and quolm-windowed) are measured side by
-// side, each on each path; --plays repeats the play that many times, the
-// columns in turn, so that load on the machine weighs on all of them alike,
-// and gives medians.
+// programs (say quolm-windowed and quolm-fullscreen, or two builds of one)
+// are measured side by side, each on each path; --plays repeats the play
+// that many times, the columns in turn, so that load on the machine weighs
+// on all of them alike, and gives medians, with each column's CPU over the
+// first column's in the same round.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xdamage.h>
@@ -256,7 +257,7 @@ int main(int argc, char** argv) {
     int plays = 1;
     double seconds = 10;
     std::vector<Path> paths = {{"CPU path", "cpu"}, {"OpenGL", "opengl"}};
-    std::vector<std::string> programs;
+    std::vector<std::string> programs, given;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--starts" && i + 1 < argc) {
@@ -274,6 +275,7 @@ int main(int argc, char** argv) {
             }
         } else {
             programs.push_back(std::filesystem::absolute(arg).string());
+            given.push_back(arg);
         }
     }
     if (programs.empty()) {
@@ -287,11 +289,14 @@ int main(int argc, char** argv) {
     XSetErrorHandler(&ignoreErrors);
     Watcher watcher(display);
     std::vector<Column> columns;
-    for (const std::string& program : programs) {
+    // Several programs are told apart as they were given (two builds of
+    // one program by their folders).
+    size_t width = 20;
+    for (size_t p = 0; p < programs.size(); ++p) {
         for (const Path& path : paths) {
-            std::string label = path.label;
-            if (programs.size() > 1) label = std::filesystem::path(program).filename().string() + ", " + label;
-            columns.push_back({program, path, label});
+            const std::string label = programs.size() > 1 ? given[p] + ", " + path.label : path.label;
+            columns.push_back({programs[p], path, label});
+            width = std::max(width, label.size() + 2);
         }
     }
 
@@ -338,13 +343,12 @@ int main(int argc, char** argv) {
         }
     }
 
-    const int width = programs.size() > 1 ? 34 : 20;
     std::printf("%-44s", "");
-    for (const Column& column : columns) std::printf("%*s", width, column.label.c_str());
+    for (const Column& column : columns) std::printf("%*s", static_cast<int>(width), column.label.c_str());
     std::printf("\n");
     auto row = [&](const std::string& label, auto value) {
         std::printf("%-44s", label.c_str());
-        for (size_t c = 0; c < columns.size(); ++c) std::printf("%*s", width, value(c).c_str());
+        for (size_t c = 0; c < columns.size(); ++c) std::printf("%*s", static_cast<int>(width), value(c).c_str());
         std::printf("\n");
     };
     auto fixed = [](double v, int digits) {
