@@ -7,8 +7,6 @@
 // or goes itself. Pictures never change their pixels once decoded.
 #pragma once
 
-#include <cstdint>
-
 #include "backend/Backend.h"
 
 namespace lime {
