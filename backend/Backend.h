@@ -20,6 +20,8 @@ typedef struct _cairo_pattern cairo_pattern_t;
 
 namespace lime {
 
+struct ScaledCopy;  // ScaledCopies.cpp
+
 // ---------------------------------------------------------------------------
 // Types
 // ---------------------------------------------------------------------------
@@ -38,6 +40,7 @@ struct Picture : Decodable {
     SDL_Texture* texture = nullptr;    // renderer path
     int textureGeneration = -1;        // renderer generation the texture belongs to
     cairo_pattern_t* cairo = nullptr;  // CPU path
+    ScaledCopy* scaled = nullptr;      // CPU path: at the size it is shown at (ScaledCopies.h)
 };
 
 // A laid-out text field (Text.cpp).
@@ -146,6 +149,8 @@ void forgetRendererPicture(Picture& picture);
 void forgetCpuPicture(Picture& picture);
 void forgetRendererText(TextBlock& text);
 void forgetCpuText(TextBlock& text);
+// Destroys a CPU path pattern whose pixels may go with it (CpuCanvas.cpp).
+void dropPattern(cairo_pattern_t*& pattern);
 // All of them at once (Drawing.cpp).
 void forgetPicture(Picture& picture);
 void forgetText(TextBlock& text);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "backend/Backend.h"
+#include "backend/ScaledCopies.h"
 #include "backend/ShmFrames.h"
 #include "platform/native/NativeApi.h"
 
@@ -181,14 +182,18 @@ cairo_pattern_t* picturePattern(Picture& picture) {
     return patternOf(picture.surface, picture.opaque, picture.premultiplied, picture.cairo);
 }
 
+}  // namespace
+
 void dropPattern(cairo_pattern_t*& pattern) {
     if (pattern == nullptr) return;
-    // The pixels may go with the picture: nothing may read them after this.
+    // The pixels may go with their owner: nothing may read them after this.
     cairo_surface_t* image = nullptr;
     if (cairo_pattern_get_surface(pattern, &image) == CAIRO_STATUS_SUCCESS) cairo_surface_finish(image);
     cairo_pattern_destroy(pattern);
     pattern = nullptr;
 }
+
+namespace {
 
 // Fills the current path with the source at `alpha`.
 void fillWithAlpha(cairo_t* cr, double alpha) {
@@ -335,6 +340,7 @@ bool open(SDL_Window* window) {
 
 void close() {
     CpuState& s = state();
+    dropScaledCopies();
     releaseCanvases();
     if (s.shared) closeShmFrames();
     s = CpuState();
@@ -350,6 +356,7 @@ void outputSize(int* width, int* height) {
 
 void begin(uint32_t color) {
     CpuState& s = state();
+    beginScaledFrame();
     s.cr = nullptr;
     if (!nextFrame(&s.frame)) return;
     s.cr = canvasFor(s.frame);
@@ -414,6 +421,16 @@ void drawPicture(Picture& picture, const Affine& m, double alpha, bool smooth) {
     const double w = picture.surface->w, h = picture.surface->h;
     clearUnless(picture.opaque && alpha >= 1.0 && m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0 && m.tx <= 0 &&
                 m.ty <= 0 && m.tx + m.a * w >= frame.width && m.ty + m.d * h >= frame.height);
+    // A picture stretched the same way frame after frame is drawn from its
+    // copy at that size: copied into place, not scaled again.
+    ScaledDraw scaled;
+    if (scaledDraw(picture, pattern, m, smooth, frame.width, frame.height, &scaled)) {
+        cairo_identity_matrix(cr);
+        cairo_matrix_t toCopy;
+        cairo_matrix_init_translate(&toCopy, -scaled.x, -scaled.y);
+        paintRectangle(cr, scaled.pattern, toCopy, m.tx, m.ty, scaled.width, scaled.height, alpha, false);
+        return;
+    }
     cairo_set_matrix(cr, &world);
     cairo_matrix_t identity;
     cairo_matrix_init_identity(&identity);
@@ -448,6 +465,7 @@ void drawText(TextBlock& block, const Affine& m, double alpha) {
 
 void end() {
     CpuState& s = state();
+    endScaledFrame();
     if (s.cr == nullptr) return;
     clearUnless(false);
     cairo_surface_flush(cairo_get_target(s.cr));
@@ -478,7 +496,10 @@ void forgetCpuShape(Shape& shape) {
     shape.cpu = nullptr;
 }
 
-void forgetCpuPicture(Picture& picture) { dropPattern(picture.cairo); }
+void forgetCpuPicture(Picture& picture) {
+    forgetScaledCopy(picture);
+    dropPattern(picture.cairo);
+}
 
 void forgetCpuText(TextBlock& text) { dropPattern(text.cairo); }
 

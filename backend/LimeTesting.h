@@ -29,4 +29,9 @@ typedef const char* (*lime_test_renderer_name_fn)(void);
 const uint32_t* lime_test_decode(void* picture, int* width, int* height);
 typedef const uint32_t* (*lime_test_decode_fn)(void* picture, int* width, int* height);
 
+// The CPU path's copies of pictures at the size they are shown at: how
+// many were made since the window opened, and how many are kept now.
+void lime_test_scaled_copies(int* made, int* kept);
+typedef void (*lime_test_scaled_copies_fn)(int* made, int* kept);
+
 }  // extern "C"

@@ -10,10 +10,15 @@
 //   the process used and its resident memory.
 //
 // Needs an X display, for instance:
-//   xvfb-run -s "-screen 0 1920x1080x24" ./bench_game [--starts N] [--seconds S] [--path cpu|opengl] [program]
+//   xvfb-run -s "-screen 0 1920x1080x24" ./bench_game [--starts N] [--seconds S]
+//       [--plays N] [--path cpu|opengl] [program ...]
 // The program defaults to quolm-windowed beside this benchmark; it is run in
-// its own folder with its standard output and error discarded. --path keeps
-// one path; --seconds 0 measures the starts alone.
+// its own folder with its standard output and error discarded. Several
+// programs (say quolm-windowed and quolm-fullscreen, or two builds of one)
+// are measured side by side, each on each path; --plays repeats the play
+// that many times, the columns in turn, so that load on the machine weighs
+// on all of them alike, and gives medians, with each column's CPU over the
+// first column's in the same round. --seconds 0 measures the starts alone.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xdamage.h>
@@ -46,6 +51,13 @@ double msSince(Clock::time_point start) {
 struct Path {
     const char* label;
     const char* renderer;  // LIME_RENDERER
+};
+
+// A program on a drawing path: one column of the results.
+struct Column {
+    std::string program;
+    Path path;
+    std::string label;
 };
 
 // Drawings of the window closer together than this belong to one frame
@@ -222,31 +234,52 @@ double percentile(std::vector<double> values, double p) {
 }
 
 struct PlayFigures {
-    int frames = 0;
+    double frames = 0;
     double p50 = 0, p99 = 0, longest = 0;
-    int over33 = 0;
+    double over33 = 0;
     double cpuPercent = 0;
     double rssMb = 0, peakMb = 0;
 };
+
+// One figure of every play of a column that showed frames.
+std::vector<double> each(const std::vector<PlayFigures>& plays, double PlayFigures::*figure) {
+    std::vector<double> values;
+    for (const PlayFigures& play : plays) {
+        if (play.frames > 0) values.push_back(play.*figure);
+    }
+    return values;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     int starts = 15;
+    int plays = 1;
     double seconds = 10;
-    std::string onePath;
-    std::string program = (std::filesystem::absolute(argv[0]).lexically_normal().parent_path() / "quolm-windowed").string();
+    std::vector<Path> paths = {{"CPU path", "cpu"}, {"OpenGL", "opengl"}};
+    std::vector<std::string> programs, given;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--starts" && i + 1 < argc) {
             starts = std::atoi(argv[++i]);
         } else if (arg == "--seconds" && i + 1 < argc) {
             seconds = std::atof(argv[++i]);
+        } else if (arg == "--plays" && i + 1 < argc) {
+            plays = std::max(1, std::atoi(argv[++i]));
         } else if (arg == "--path" && i + 1 < argc) {
-            onePath = argv[++i];
+            const std::string renderer = argv[++i];
+            std::erase_if(paths, [&](const Path& path) { return path.renderer != renderer; });
+            if (paths.empty()) {
+                std::fprintf(stderr, "bench_game: --path is cpu or opengl\n");
+                return 1;
+            }
         } else {
-            program = std::filesystem::absolute(arg).string();
+            programs.push_back(std::filesystem::absolute(arg).string());
+            given.push_back(arg);
         }
+    }
+    if (programs.empty()) {
+        programs.push_back((std::filesystem::absolute(argv[0]).lexically_normal().parent_path() / "quolm-windowed").string());
     }
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
@@ -255,58 +288,67 @@ int main(int argc, char** argv) {
     }
     XSetErrorHandler(&ignoreErrors);
     Watcher watcher(display);
-    std::vector<Path> paths = {{"CPU path", "cpu"}, {"OpenGL", "opengl"}};
-    if (!onePath.empty()) {
-        std::erase_if(paths, [&](const Path& path) { return onePath != path.renderer; });
-        if (paths.empty()) {
-            std::printf("bench_game: --path is cpu or opengl\n");
-            return 1;
+    std::vector<Column> columns;
+    // Several programs are told apart as they were given (two builds of
+    // one program by their folders).
+    size_t width = 20;
+    for (size_t p = 0; p < programs.size(); ++p) {
+        for (const Path& path : paths) {
+            const std::string label = programs.size() > 1 ? given[p] + ", " + path.label : path.label;
+            columns.push_back({programs[p], path, label});
+            width = std::max(width, label.size() + 2);
         }
     }
 
-    std::printf("bench_game: %s, %d starts per path, %.0f s of play\n\n", program.c_str(), starts, seconds);
+    for (const std::string& program : programs) std::printf("bench_game: %s\n", program.c_str());
+    std::printf("%d starts per column, %d x %.0f s of play\n\n", starts, plays, seconds);
 
-    // Starts alternate between the paths, so load on the machine hits both alike.
-    std::vector<std::vector<double>> firstFrame(paths.size());
+    // Starts alternate between the columns, so load on the machine hits all alike.
+    std::vector<std::vector<double>> firstFrame(columns.size());
     for (int run = 0; run < starts; ++run) {
-        for (size_t p = 0; p < paths.size(); ++p) {
+        for (size_t c = 0; c < columns.size(); ++c) {
             double ms = 0;
-            if (watcher.start(program, paths[p], &ms)) firstFrame[p].push_back(ms);
+            if (watcher.start(columns[c].program, columns[c].path, &ms)) firstFrame[c].push_back(ms);
             const int status = watcher.stop();
-            if (status != 0) std::fprintf(stderr, "bench_game: %s ended with %d\n", paths[p].label, status);
+            if (status != 0) std::fprintf(stderr, "bench_game: %s ended with %d\n", columns[c].label.c_str(), status);
         }
     }
 
-    std::vector<PlayFigures> play(paths.size());
-    for (size_t p = 0; p < paths.size() && seconds > 0; ++p) {
-        double ms = 0;
-        PlayFigures& f = play[p];
-        if (watcher.start(program, paths[p], &ms)) {
-            watcher.frames(1000);  // past the start-up
-            const double cpu = watcher.cpuSeconds();
-            const auto times = watcher.frames(seconds * 1000);
-            f.cpuPercent = 100 * (watcher.cpuSeconds() - cpu) / seconds;
-            f.rssMb = watcher.statusMegabytes("VmRSS");
-            f.peakMb = watcher.statusMegabytes("VmHWM");
-            std::vector<double> intervals;
-            for (size_t i = 1; i < times.size(); ++i) {
-                intervals.push_back(std::chrono::duration<double, std::milli>(times[i] - times[i - 1]).count());
+    // So do the plays; one that showed no frame counts in no figure.
+    std::vector<std::vector<PlayFigures>> play(columns.size());
+    for (int round = 0; round < plays && seconds > 0; ++round) {
+        for (size_t c = 0; c < columns.size(); ++c) {
+            double ms = 0;
+            PlayFigures f;
+            if (watcher.start(columns[c].program, columns[c].path, &ms)) {
+                watcher.frames(1000);  // past the start-up
+                const double cpu = watcher.cpuSeconds();
+                const auto times = watcher.frames(seconds * 1000);
+                f.cpuPercent = 100 * (watcher.cpuSeconds() - cpu) / seconds;
+                f.rssMb = watcher.statusMegabytes("VmRSS");
+                f.peakMb = watcher.statusMegabytes("VmHWM");
+                std::vector<double> intervals;
+                for (size_t i = 1; i < times.size(); ++i) {
+                    intervals.push_back(std::chrono::duration<double, std::milli>(times[i] - times[i - 1]).count());
+                }
+                f.frames = static_cast<double>(times.size());
+                f.p50 = percentile(intervals, 0.5);
+                f.p99 = percentile(intervals, 0.99);
+                f.longest = intervals.empty() ? 0 : *std::max_element(intervals.begin(), intervals.end());
+                f.over33 = static_cast<double>(
+                    std::count_if(intervals.begin(), intervals.end(), [](double v) { return v > 33.0; }));
             }
-            f.frames = static_cast<int>(times.size());
-            f.p50 = percentile(intervals, 0.5);
-            f.p99 = percentile(intervals, 0.99);
-            f.longest = intervals.empty() ? 0 : *std::max_element(intervals.begin(), intervals.end());
-            f.over33 = static_cast<int>(std::count_if(intervals.begin(), intervals.end(), [](double v) { return v > 33.0; }));
+            play[c].push_back(f);
+            watcher.stop();
         }
-        watcher.stop();
     }
 
     std::printf("%-44s", "");
-    for (const Path& path : paths) std::printf("%20s", path.label);
+    for (const Column& column : columns) std::printf("%*s", static_cast<int>(width), column.label.c_str());
     std::printf("\n");
-    auto row = [&](const char* label, auto value) {
-        std::printf("%-44s", label);
-        for (size_t p = 0; p < paths.size(); ++p) std::printf("%20s", value(p).c_str());
+    auto row = [&](const std::string& label, auto value) {
+        std::printf("%-44s", label.c_str());
+        for (size_t c = 0; c < columns.size(); ++c) std::printf("%*s", static_cast<int>(width), value(c).c_str());
         std::printf("\n");
     };
     auto fixed = [](double v, int digits) {
@@ -314,23 +356,50 @@ int main(int argc, char** argv) {
         std::snprintf(text, sizeof text, "%.*f", digits, v);
         return std::string(text);
     };
-    row("exec to first frame, median (ms)", [&](size_t p) { return fixed(percentile(firstFrame[p], 0.5), 1); });
-    row("exec to first frame, min .. max (ms)", [&](size_t p) {
-        if (firstFrame[p].empty()) return std::string("none");
-        return fixed(percentile(firstFrame[p], 0), 1) + " .. " + fixed(percentile(firstFrame[p], 1), 1);
-    });
-    row("starts that showed a frame", [&](size_t p) { return std::to_string(firstFrame[p].size()) + "/" + std::to_string(starts); });
+    auto median = [&](size_t c, double PlayFigures::*figure, int digits) {
+        return fixed(percentile(each(play[c], figure), 0.5), digits);
+    };
+    auto spread = [&](const std::vector<double>& values, int digits) {
+        if (values.empty()) return std::string("none");
+        return fixed(percentile(values, 0), digits) + " .. " + fixed(percentile(values, 1), digits);
+    };
+    if (starts > 0) {
+        row("exec to first frame, median (ms)", [&](size_t c) { return fixed(percentile(firstFrame[c], 0.5), 1); });
+        row("exec to first frame, min .. max (ms)", [&](size_t c) { return spread(firstFrame[c], 1); });
+        row("starts that showed a frame",
+            [&](size_t c) { return std::to_string(firstFrame[c].size()) + "/" + std::to_string(starts); });
+    }
     if (seconds <= 0) {
         XCloseDisplay(display);
         return 0;
     }
     const std::string secondsText = fixed(seconds, 0);
-    row(("frames shown in " + secondsText + " s").c_str(), [&](size_t p) { return std::to_string(play[p].frames); });
-    row("frame interval median / p99 (ms)", [&](size_t p) { return fixed(play[p].p50, 2) + " / " + fixed(play[p].p99, 2); });
-    row("longest interval (ms)", [&](size_t p) { return fixed(play[p].longest, 2); });
-    row("intervals over 33 ms", [&](size_t p) { return std::to_string(play[p].over33); });
-    row("CPU (% of one core)", [&](size_t p) { return fixed(play[p].cpuPercent, 1); });
-    row("resident memory, now / peak (MB)", [&](size_t p) { return fixed(play[p].rssMb, 1) + " / " + fixed(play[p].peakMb, 1); });
+    const std::string ofPlays = plays > 1 ? ", median of " + std::to_string(plays) + " plays" : "";
+    row("frames shown in " + secondsText + " s" + ofPlays, [&](size_t c) { return median(c, &PlayFigures::frames, 0); });
+    row("frame interval median / p99 (ms)", [&](size_t c) {
+        return median(c, &PlayFigures::p50, 2) + " / " + median(c, &PlayFigures::p99, 2);
+    });
+    row("longest interval (ms)", [&](size_t c) { return median(c, &PlayFigures::longest, 2); });
+    row("intervals over 33 ms", [&](size_t c) { return median(c, &PlayFigures::over33, 0); });
+    row("CPU (% of one core)", [&](size_t c) { return median(c, &PlayFigures::cpuPercent, 1); });
+    if (plays > 1) {
+        row("CPU, min .. max", [&](size_t c) { return spread(each(play[c], &PlayFigures::cpuPercent), 1); });
+        // Each play's CPU over the first column's in the same round: the
+        // rounds' load weighs on both sides of each ratio.
+        row("CPU / first column's, median of rounds", [&](size_t c) {
+            std::vector<double> ratios;
+            for (int r = 0; r < plays; ++r) {
+                const PlayFigures &mine = play[c][r], &first = play[0][r];
+                if (mine.frames > 0 && first.frames > 0 && first.cpuPercent > 0) {
+                    ratios.push_back(mine.cpuPercent / first.cpuPercent);
+                }
+            }
+            return ratios.empty() ? std::string("none") : fixed(percentile(ratios, 0.5), 2);
+        });
+    }
+    row("resident memory, now / peak (MB)", [&](size_t c) {
+        return median(c, &PlayFigures::rssMb, 1) + " / " + median(c, &PlayFigures::peakMb, 1);
+    });
     XCloseDisplay(display);
     return 0;
 }

@@ -26,7 +26,9 @@ bool loadLime() {
         entries.rendererName =
             reinterpret_cast<lime_test_renderer_name_fn>(dlsym(library, "lime_test_renderer_name"));
         entries.decode = reinterpret_cast<lime_test_decode_fn>(dlsym(library, "lime_test_decode"));
-        return entries.capture && entries.frame && entries.window && entries.rendererName && entries.decode;
+        entries.scaledCopies = reinterpret_cast<lime_test_scaled_copies_fn>(dlsym(library, "lime_test_scaled_copies"));
+        return entries.capture && entries.frame && entries.window && entries.rendererName && entries.decode &&
+               entries.scaledCopies;
     }();
     EXPECT_TRUE(loaded) << "cannot load " LIME_LIBRARY_BASE ".ndll";
     return loaded;

@@ -17,6 +17,7 @@ struct TestEntries {
     lime_test_window_fn window = nullptr;
     lime_test_renderer_name_fn rendererName = nullptr;
     lime_test_decode_fn decode = nullptr;
+    lime_test_scaled_copies_fn scaledCopies = nullptr;
 };
 
 // The test-only entries (loadLime first).
