@@ -2,6 +2,12 @@
 // text blocks and vector shapes as the other files see them, and the two
 // drawing paths a window can have. Nothing here crosses into the platform;
 // the platform only sees the C entries of NativeApi.h.
+//
+// The folders: Drawing.cpp takes the platform's drawing entries and hands
+// each frame to one of two paths, opengl/ (SDL's accelerated renderer) or
+// cpu/ (Cairo into images shared with the X server), chosen once when the
+// window opens; media/ loads and keeps pictures, sounds and text; system/
+// holds the window, the loop and what they need of the system.
 #pragma once
 
 #include <SDL.h>
@@ -11,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "backend/Deferred.h"
+#include "backend/media/Deferred.h"
 
 // The entries are the library's only exports.
 #define LIME_EXPORT extern "C" __attribute__((visibility("default")))

@@ -7,7 +7,7 @@
 #include <numbers>
 #include <vector>
 
-#include "backend/Tessellator.h"
+#include "backend/opengl/Tessellator.h"
 
 using namespace lime;
 

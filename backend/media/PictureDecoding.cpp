@@ -1,6 +1,6 @@
 // PictureDecoding.cpp — PNG through libpng's simplified reader, JPEG
 // through SDL2_image, both into ARGB8888.
-#include "backend/PictureDecoding.h"
+#include "backend/media/PictureDecoding.h"
 
 #include <png.h>
 
@@ -10,9 +10,9 @@
 #include <string>
 #include <utility>
 
-#include "backend/ImageLibrary.h"
-#include "backend/PictureSize.h"
-#include "backend/RegularFile.h"
+#include "backend/media/ImageLibrary.h"
+#include "backend/media/PictureSize.h"
+#include "backend/media/RegularFile.h"
 
 namespace lime {
 

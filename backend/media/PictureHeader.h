@@ -7,7 +7,7 @@
 
 #include <SDL.h>
 
-#include "backend/PictureSize.h"
+#include "backend/media/PictureSize.h"
 
 namespace lime {
 

@@ -1,6 +1,6 @@
 // DisplayDeadline.cpp — the process's sockets are read from /proc/self/fd;
 // a socket shut down wakes a thread that waits on it with an end of file.
-#include "backend/DisplayDeadline.h"
+#include "backend/system/DisplayDeadline.h"
 
 #include <dirent.h>
 #include <sys/socket.h>

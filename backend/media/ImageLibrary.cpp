@@ -1,12 +1,12 @@
 // ImageLibrary.cpp — SDL2_image's functions, found at run time.
 #define LIME_LATE_NO_NAMES
-#include "backend/ImageLibrary.h"
+#include "backend/media/ImageLibrary.h"
 
 #include <dlfcn.h>
 
 #include <thread>
 
-#include "backend/LateLibrary.h"
+#include "backend/system/LateLibrary.h"
 
 namespace lime {
 

@@ -17,11 +17,11 @@
 #include <string>
 
 #include "backend/Backend.h"
-#include "backend/ImageLibrary.h"
+#include "backend/media/ImageLibrary.h"
 #include "backend/LimeTesting.h"
-#include "backend/PictureDecoding.h"
-#include "backend/PictureHeader.h"
-#include "backend/RegularFile.h"
+#include "backend/media/PictureDecoding.h"
+#include "backend/media/PictureHeader.h"
+#include "backend/media/RegularFile.h"
 #include "platform/native/NativeApi.h"
 
 namespace lime {

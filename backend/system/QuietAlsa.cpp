@@ -1,6 +1,6 @@
-#include "backend/QuietAlsa.h"
+#include "backend/system/QuietAlsa.h"
 
-#include "backend/LateLibrary.h"
+#include "backend/system/LateLibrary.h"
 
 namespace lime {
 

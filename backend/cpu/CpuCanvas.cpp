@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "backend/Backend.h"
-#include "backend/ScaledCopies.h"
-#include "backend/ShmFrames.h"
+#include "backend/cpu/ScaledCopies.h"
+#include "backend/cpu/ShmFrames.h"
 #include "platform/native/NativeApi.h"
 
 namespace lime {

@@ -1,7 +1,7 @@
 // RegularFile.cpp — opening only regular files: stat first, so nothing else
 // is ever opened; then an open that cannot block and a second look at what
 // was opened, in case the path changed in between.
-#include "backend/RegularFile.h"
+#include "backend/media/RegularFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -2,7 +2,7 @@
 // for the CPU path (see ScaledCopies.h). A copy holds the picture sampled at
 // the centre of every frame pixel it covers, as the draw from the picture
 // itself samples it, so drawing the copy at whole pixels shows the same.
-#include "backend/ScaledCopies.h"
+#include "backend/cpu/ScaledCopies.h"
 
 #include <cairo.h>
 #include <sys/mman.h>

@@ -1,8 +1,8 @@
 // MixerLibrary.cpp — SDL2_mixer's functions, found at run time.
 #define LIME_LATE_NO_NAMES
-#include "backend/MixerLibrary.h"
+#include "backend/media/MixerLibrary.h"
 
-#include "backend/LateLibrary.h"
+#include "backend/system/LateLibrary.h"
 
 namespace lime {
 

@@ -29,10 +29,10 @@
 #include <vector>
 
 #include "backend/Backend.h"
-#include "backend/DeviceFormat.h"
-#include "backend/MixerLibrary.h"
-#include "backend/QuietAlsa.h"
-#include "backend/SoundCheck.h"
+#include "backend/media/DeviceFormat.h"
+#include "backend/media/MixerLibrary.h"
+#include "backend/system/QuietAlsa.h"
+#include "backend/media/SoundCheck.h"
 #include "platform/native/NativeApi.h"
 
 extern "C" double lime_time_ms(void);

@@ -1,7 +1,7 @@
 // ShmFrames.cpp — MIT-SHM images on a connection of our own: SDL reads
 // every event of its own connection, and the server's word that it has
 // copied an image arrives as an event, which must reach us instead.
-#include "backend/ShmFrames.h"
+#include "backend/cpu/ShmFrames.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -10,7 +10,7 @@
 #include <sys/mman.h>
 #include <sys/shm.h>
 
-#include "backend/X11Window.h"
+#include "backend/system/X11Window.h"
 
 namespace lime {
 

@@ -1,5 +1,5 @@
 // QuietStandardError.cpp — descriptor 2 swapped for /dev/null and back.
-#include "backend/QuietStandardError.h"
+#include "backend/system/QuietStandardError.h"
 
 #include <fcntl.h>
 #include <unistd.h>

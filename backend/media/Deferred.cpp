@@ -1,6 +1,6 @@
 // Deferred.cpp — the line of objects left to decode, and the one thread
 // that works through it while the main thread draws.
-#include "backend/Deferred.h"
+#include "backend/media/Deferred.h"
 
 #include <SDL.h>
 

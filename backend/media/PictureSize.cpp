@@ -1,6 +1,6 @@
 // PictureSize.cpp — the size fields of PNG (the IHDR chunk, which must come
 // first) and JPEG (the first start-of-frame segment before the scan).
-#include "backend/PictureSize.h"
+#include "backend/media/PictureSize.h"
 
 #include <stdexcept>
 #include <string>

@@ -3,7 +3,7 @@
 // that a waiting thread takes. That thread gives the loop its grace and
 // then, if nothing has ended, restores the signal's default action and
 // raises it.
-#include "backend/TerminationWatch.h"
+#include "backend/system/TerminationWatch.h"
 
 #include <errno.h>
 #include <semaphore.h>

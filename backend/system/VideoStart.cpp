@@ -1,15 +1,15 @@
 // VideoStart.cpp — SDL tries the drivers of a comma-separated list in order;
 // the list is every driver SDL was built with, less the display-less ones.
-#include "backend/VideoStart.h"
+#include "backend/system/VideoStart.h"
 
 #include <SDL.h>
 
 #include <chrono>
 #include <cstdlib>
 
-#include "backend/DisplayDeadline.h"
-#include "backend/QuietStandardError.h"
-#include "backend/TerminationWatch.h"
+#include "backend/system/DisplayDeadline.h"
+#include "backend/system/QuietStandardError.h"
+#include "backend/system/TerminationWatch.h"
 
 namespace lime {
 

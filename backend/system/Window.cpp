@@ -16,9 +16,9 @@
 
 #include "backend/Backend.h"
 #include "backend/LimeTesting.h"
-#include "backend/TerminationWatch.h"
-#include "backend/VideoStart.h"
-#include "backend/X11Window.h"
+#include "backend/system/TerminationWatch.h"
+#include "backend/system/VideoStart.h"
+#include "backend/system/X11Window.h"
 #include "platform/native/NativeApi.h"
 
 namespace lime {

@@ -3,7 +3,7 @@
 // plain PCM or float file: SDL's loader reads the data chunk in one piece
 // into memory it never looks at again before handing it back, so leaving
 // that memory unwritten changes nothing of its verdict.
-#include "backend/SoundCheck.h"
+#include "backend/media/SoundCheck.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -11,7 +11,7 @@
 #include <limits>
 #include <vector>
 
-#include "backend/RegularFile.h"
+#include "backend/media/RegularFile.h"
 
 namespace lime {
 

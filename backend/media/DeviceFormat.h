@@ -9,7 +9,7 @@
 
 #include <atomic>
 
-#include "backend/SoundCheck.h"
+#include "backend/media/SoundCheck.h"
 
 namespace lime {
 

@@ -2,7 +2,7 @@
 // stream, fed a piece at a time and emptied as it goes straight into memory
 // of the sound's final size: a plain PCM or float file is never held whole
 // in any other form.
-#include "backend/DeviceFormat.h"
+#include "backend/media/DeviceFormat.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,8 +1,8 @@
 // GluLibrary.cpp — GLU's tessellator functions, found at run time.
 #define LIME_LATE_NO_NAMES
-#include "backend/GluLibrary.h"
+#include "backend/opengl/GluLibrary.h"
 
-#include "backend/LateLibrary.h"
+#include "backend/system/LateLibrary.h"
 
 namespace lime {
 

@@ -1,5 +1,5 @@
 // LateLibrary.cpp — dlopen and dlsym for the libraries loaded late.
-#include "backend/LateLibrary.h"
+#include "backend/system/LateLibrary.h"
 
 #include <dlfcn.h>
 

@@ -1,5 +1,5 @@
 // PictureHeader.cpp — the declared size, and a look at the file's tail.
-#include "backend/PictureHeader.h"
+#include "backend/media/PictureHeader.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,9 +3,9 @@
 // contours, the nonzero rule); strokes are built as a set of small convex
 // pieces, all wound the same way, and handed to the same tessellator so that
 // their union comes out without overlaps.
-#include "backend/Tessellator.h"
+#include "backend/opengl/Tessellator.h"
 
-#include "backend/GluLibrary.h"
+#include "backend/opengl/GluLibrary.h"
 
 #include <algorithm>
 #include <cmath>

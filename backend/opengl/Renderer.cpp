@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "backend/Backend.h"
-#include "backend/Tessellator.h"
+#include "backend/opengl/Tessellator.h"
 #include "platform/native/NativeApi.h"
 
 namespace lime {
