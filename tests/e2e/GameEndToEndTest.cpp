@@ -1,8 +1,9 @@
 // GameEndToEndTest.cpp — the real quolm-windowed under a private X server,
 // played with real key presses and clicks and watched through the screen:
 // the help picture over the tunnel, Space starting the run and the score,
-// the run left alone ending in the menu, a tile starting its level, Space
-// on the menu starting level 1, and Esc ending the program.
+// the run left alone ending in the menu with the score it counted, a tile
+// starting its level, Space on the menu starting level 1, and Esc ending
+// the program.
 //
 // Screenshots of each step are left in the test's working folder
 // (build/tests/e2e) as e2e-*.png.
@@ -11,12 +12,17 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <thread>
 
+#include "platform/text/TextField.h"
+#include "platform/text/TextFormat.h"
 #include "tests/backend/ChildProgram.h"
+#include "tests/backend/LimeLibrary.h"
 #include "tests/backend/XServer.h"
 #include "tests/e2e/ScreenReading.h"
 
@@ -32,6 +38,29 @@ constexpr Area kWhole{0, 0, 810, 520};
 constexpr Area kScoreBox{370, 0, 810, 60};
 
 void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// Where the menu's score box would end with this text: the game's box,
+// bold at 35, auto-sized at x = 370, measured by the same lime.ndll.
+double scoreBoxEnd(const std::string& text) {
+    platform::TextField box;
+    box.setAutoSize(platform::TextFieldAutoSize::LEFT);
+    box.setBackground(true);
+    auto format = std::make_shared<platform::TextFormat>();
+    format->setBold(true);
+    format->setSize(35);
+    box.setDefaultTextFormat(format);
+    box.setHtmlText(text);
+    box.setX(370);
+    return box.x() + box.width();
+}
+
+// Where the black score box ends on the screen: along the row just inside
+// its top edge, above the glyphs.
+int scoreBoxEndShown(const Screen& screen) {
+    int end = 370;
+    while (end < screen.width && e2etest::colourShare(screen, 0x000000, Area{end, 10, end + 1, 11}, 4) == 1.0) ++end;
+    return end;
+}
 
 // Looks at the screen every `everyMs` until `seen` holds.
 bool waitFor(const std::function<bool(const Screen&)>& seen, int timeoutMs, Screen* last,
@@ -49,6 +78,7 @@ class EndToEnd : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(backendtest::startXServer());
+        ASSERT_TRUE(backendtest::loadLime());
         folder_ = std::filesystem::path(QUOLM_WINDOWED).parent_path().string();
         for (const char* name : {"help.png", "tr.png", "menu.png", "bgt.jpg", "bgt1.jpg", "bgt6.jpg"}) {
             pictures_[name] = Picture::load(folder_ + "/img/" + name);
@@ -122,23 +152,20 @@ TEST_F(EndToEnd, APlayerGoesThroughEveryScreenOfTheGame) {
     screen.save("e2e-2-play.png");
 
     // Left alone, the ball fades over the gaps and the run ends in the menu
-    // with its score box. Meanwhile the score text, kept to the right edge,
-    // grows to the left: two digits from frame 10, three from frame 100.
-    // Over a blue arc it cannot be seen, so every look of the run counts.
-    int scoreAfter = 810;
-    ASSERT_TRUE(waitFor(
-        [&](const Screen& s) {
-            if (menuShown(s)) return true;
-            scoreAfter = std::min(scoreAfter, scoreLeft(s));
-            return false;
-        },
-        240000, &screen, 100))
-        << "no game over";
-    EXPECT_LT(scoreAfter, scoreBefore - 8) << "before " << scoreBefore;
+    // with its score box. The run lasts well past its tenth frame (the ball
+    // is hurt only once it has landed, and fades over some twenty frames),
+    // so the box shows a score of two digits at least: as wide as the box
+    // for 10, wider than the one for 0. (The score text of the run itself
+    // is the arcs' colour and often lies over them: the box is where the
+    // count can always be read.)
+    ASSERT_TRUE(waitFor([&](const Screen& s) { return menuShown(s); }, 240000, &screen, 100)) << "no game over";
     sleepMs(300);
     screen = Screen::grab(kTitle);
     screen.save("e2e-3-menu.png");
     EXPECT_GT(e2etest::colourShare(screen, 0x000000, Area{372, 12, 520, 44}, 4), 0.5);
+    const int boxEnd = scoreBoxEndShown(screen);
+    EXPECT_GE(boxEnd, std::floor(scoreBoxEnd(" Score: 10 Level 0/6 "))) << "the box ends at " << boxEnd;
+    EXPECT_GT(boxEnd, scoreBoxEnd(" Score: 0 Level 0/6 ") + 8) << "the box ends at " << boxEnd;
 
     // The sixth tile: level 6, red arcs over its own background, behind the
     // overlay of runs started from the menu.
