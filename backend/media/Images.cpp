@@ -65,8 +65,9 @@ void decodePicture(Decodable& self) {
 }
 
 Picture* loadPicture(const char* path) {
-    const std::unique_ptr<SDL_RWops, int (*)(SDL_RWops*)> file(openRegularFileRW(path), SDL_RWclose);
-    if (file == nullptr) throw std::runtime_error(whyNotOpened(path));
+    std::string why;
+    const std::unique_ptr<SDL_RWops, int (*)(SDL_RWops*)> file(openRegularFileRW(path, &why), SDL_RWclose);
+    if (file == nullptr) throw std::runtime_error(why);
     const PictureSize size = readPictureHeader(file.get());
     auto* picture = new Picture();
     picture->path = path;

@@ -25,8 +25,9 @@ struct PictureFile {
 };
 
 PictureFile openPicture(const char* path) {
-    std::FILE* file = openRegularFileStream(path);
-    if (file == nullptr) throw std::runtime_error(whyNotOpened(path));
+    std::string why;
+    std::FILE* file = openRegularFileStream(path, &why);
+    if (file == nullptr) throw std::runtime_error(why);
     SDL_RWops* stream = SDL_RWFromFP(file, SDL_TRUE);
     if (stream == nullptr) {
         std::fclose(file);

@@ -12,46 +12,51 @@
 
 namespace lime {
 
-int openRegularFile(const char* path) {
-    if (path == nullptr) return -1;
+namespace {
+
+int refuse(std::string* why, const char* reason) {
+    if (why != nullptr) *why = reason;
+    return -1;
+}
+
+}  // namespace
+
+int openRegularFile(const char* path, std::string* why) {
+    if (path == nullptr) return refuse(why, "no path");
     struct stat info {};
-    if (stat(path, &info) != 0 || !S_ISREG(info.st_mode)) return -1;
+    if (stat(path, &info) != 0) return refuse(why, std::strerror(errno));
+    if (!S_ISREG(info.st_mode)) return refuse(why, "not a regular file");
     const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return -1;
+    if (fd < 0) return refuse(why, std::strerror(errno));
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         close(fd);
-        return -1;
+        return refuse(why, "not a regular file");
     }
     // The flag that kept the open from blocking stays: reads of a regular
     // file never block.
     return fd;
 }
 
-std::FILE* openRegularFileStream(const char* path) {
-    const int fd = openRegularFile(path);
+std::FILE* openRegularFileStream(const char* path, std::string* why) {
+    const int fd = openRegularFile(path, why);
     if (fd < 0) return nullptr;
     std::FILE* file = fdopen(fd, "rb");
-    if (file == nullptr) close(fd);
+    if (file == nullptr) {
+        refuse(why, std::strerror(errno));
+        close(fd);
+    }
     return file;
 }
 
-SDL_RWops* openRegularFileRW(const char* path) {
-    std::FILE* file = openRegularFileStream(path);
+SDL_RWops* openRegularFileRW(const char* path, std::string* why) {
+    std::FILE* file = openRegularFileStream(path, why);
     if (file == nullptr) return nullptr;
     SDL_RWops* stream = SDL_RWFromFP(file, SDL_TRUE);
-    if (stream == nullptr) std::fclose(file);
+    if (stream == nullptr) {
+        refuse(why, SDL_GetError());
+        std::fclose(file);
+    }
     return stream;
-}
-
-std::string whyNotOpened(const char* path) {
-    if (path == nullptr) return "no path";
-    struct stat info {};
-    if (stat(path, &info) != 0) return std::strerror(errno);
-    if (!S_ISREG(info.st_mode)) return "not a regular file";
-    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return std::strerror(errno);
-    close(fd);
-    return "could not be opened";
 }
 
 }  // namespace lime

@@ -11,16 +11,14 @@
 
 namespace lime {
 
-// A descriptor open for reading, or -1.
-int openRegularFile(const char* path);
+// A descriptor open for reading, or -1. Where `why` is given, a refusal
+// says there why, for a message: the system's word for it ("No such file
+// or directory") or "not a regular file".
+int openRegularFile(const char* path, std::string* why = nullptr);
 
 // The same as a stdio stream ("rb") or an SDL stream that closes the file;
 // null when refused.
-std::FILE* openRegularFileStream(const char* path);
-SDL_RWops* openRegularFileRW(const char* path);
-
-// Why such an open of `path` failed, for a message: the system's word for
-// it ("No such file or directory") or "not a regular file".
-std::string whyNotOpened(const char* path);
+std::FILE* openRegularFileStream(const char* path, std::string* why = nullptr);
+SDL_RWops* openRegularFileRW(const char* path, std::string* why = nullptr);
 
 }  // namespace lime
