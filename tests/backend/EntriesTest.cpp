@@ -17,9 +17,9 @@
 #include "platform/media/SoundChannel.h"
 #include "platform/native/Native.h"
 #include "platform/text/TextField.h"
-#include "platform/text/TextFormat.h"
 #include "platform/utils/ByteArray.h"
 #include "tests/backend/EntriesFixture.h"
+#include "tests/backend/MenuScoreBox.h"
 #include "tests/backend/PngKinds.h"
 
 using namespace platform;
@@ -198,17 +198,9 @@ TEST_F(Entries, TheMenusWidestScoreLineFitsTheWindow) {
             widestLevel = level;
         }
     }
-    TextField box;
-    box.setAutoSize(TextFieldAutoSize::LEFT);
-    box.setBackground(true);
-    auto format = std::make_shared<TextFormat>();
-    format->setBold(true);
-    format->setSize(35);
-    box.setDefaultTextFormat(format);
-    box.setHtmlText(line(widestScore, widestLevel));
-    box.setX(370);
-    EXPECT_EQ(box.width(), widest + 2 * TextField::kGutter);
-    EXPECT_LE(box.x() + box.width(), 810) << "\"" << line(widestScore, widestLevel) << "\"";
+    const auto box = menuScoreBox(line(widestScore, widestLevel));
+    EXPECT_EQ(box->width(), widest + 2 * TextField::kGutter);
+    EXPECT_LE(box->x() + box->width(), 810) << "\"" << line(widestScore, widestLevel) << "\"";
     // Not a measure of nothing: five digits are wider than four.
     EXPECT_GT(widest, measureWidth(line(1505, 1).c_str(), true, 35));
 }

@@ -1,6 +1,9 @@
 // The two programs over the built lime.ndll, as a player starts them: the
-// window they open, how they end, how they fail without the library or
-// without a display, and that a long tune holds none of it up.
+// window they open, how they end (a termination signal included, whatever
+// holds the loop), how they fail without a usable library, without a
+// display or with one that never answers, that a library planted where the
+// game is started from never runs, that a picture which cannot be shown is
+// named, and that a long tune holds none of it up.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <X11/keysym.h>
@@ -13,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -261,18 +265,16 @@ TEST(Program, ATerminationSignalEndsItWithinTwoSecondsWhateverItWaitsFor) {
         } else {
             ASSERT_TRUE(findWindow("Quolm", 10000).found) << c.what;
         }
-        int status = 0;
+        std::optional<FrozenXServer> frozen;
         if (c.server == Server::STOPPED) {
-            FrozenXServer frozen;
-            ASSERT_TRUE(frozen.frozen());
+            frozen.emplace();
+            ASSERT_TRUE(frozen->frozen());
             // A few frames later every image the loop draws into waits for the server.
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            program.signal(c.signal);
-            status = program.wait(2000);
-        } else {
-            program.signal(c.signal);
-            status = program.wait(2000);
         }
+        program.signal(c.signal);
+        const int status = program.wait(2000);
+        frozen.reset();
         if (c.server == Server::ANSWERS) {
             EXPECT_EQ(status, 0) << c.what;
         } else {

@@ -16,13 +16,11 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <memory>
 #include <thread>
 
-#include "platform/text/TextField.h"
-#include "platform/text/TextFormat.h"
 #include "tests/backend/ChildProgram.h"
 #include "tests/backend/LimeLibrary.h"
+#include "tests/backend/MenuScoreBox.h"
 #include "tests/backend/XServer.h"
 #include "tests/e2e/ScreenReading.h"
 
@@ -39,19 +37,11 @@ constexpr Area kScoreBox{370, 0, 810, 60};
 
 void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-// Where the menu's score box would end with this text: the game's box,
-// bold at 35, auto-sized at x = 370, measured by the same lime.ndll.
+// Where the menu's score box would end with this text, measured by the
+// same lime.ndll.
 double scoreBoxEnd(const std::string& text) {
-    platform::TextField box;
-    box.setAutoSize(platform::TextFieldAutoSize::LEFT);
-    box.setBackground(true);
-    auto format = std::make_shared<platform::TextFormat>();
-    format->setBold(true);
-    format->setSize(35);
-    box.setDefaultTextFormat(format);
-    box.setHtmlText(text);
-    box.setX(370);
-    return box.x() + box.width();
+    const auto box = backendtest::menuScoreBox(text);
+    return box->x() + box->width();
 }
 
 // Where the black score box ends on the screen: along the row just inside
