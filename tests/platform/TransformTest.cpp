@@ -71,7 +71,7 @@ TEST(DisplayObject, SettingTheScaleKeepsRotationAndPositionAndReadsBackExactly) 
     EXPECT_EQ(sprite->y(), 260);
 }
 
-TEST(DisplayObject, SettingTheScaleOfATurnedObjectNeitherSkewsNorMirrorsIt) {
+TEST(DisplayObject, SettingTheScaleOrTheTurnOfAnObjectNeitherSkewsNorMirrorsIt) {
     // The read-back values come from what was set, so only the matrix shows
     // what is drawn: that of an object scaled, then turned, then moved.
     auto expected = [](double sx, double sy, double degrees) {
@@ -90,6 +90,10 @@ TEST(DisplayObject, SettingTheScaleOfATurnedObjectNeitherSkewsNorMirrorsIt) {
         sprite->setScaleY(2);
         expectMatrixNear(sprite->matrix(), expected(0.5, 2, degrees),
                          "scaleY set, turned " + std::to_string(degrees));
+        // Turned anew, it keeps both scales.
+        sprite->setRotation(degrees + 30);
+        expectMatrixNear(sprite->matrix(), expected(0.5, 2, degrees + 30),
+                         "turned again to " + std::to_string(degrees + 30));
     }
 }
 
