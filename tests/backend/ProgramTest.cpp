@@ -188,6 +188,17 @@ TEST(Program, ALibraryPlantedInTheWorkingFolderNeverRuns) {
         EXPECT_NE(program.output().find("Loaded : " + out + "/lime.ndll\n"), std::string::npos) << program.output();
         EXPECT_EQ(program.errors(), "") << name;
     }
+    // Nor when the program has no back end beside it: then it has none.
+    const std::string alone = tempFolder("planted-alone");
+    std::filesystem::copy_file(QUOLM_WINDOWED, alone + "/quolm-windowed");
+    const std::string start = tempFolder("planted-start");
+    for (const char* name : {"lime", "lime.dso", "lime.ndll"}) {
+        std::filesystem::copy_file(PLANTED_LIBRARY, start + "/" + name);
+    }
+    ChildProgram program(alone + "/quolm-windowed", start, {{"LD_LIBRARY_PATH", ""}});
+    EXPECT_EQ(program.wait(10000), 255);
+    EXPECT_FALSE(std::filesystem::exists(start + "/planted-library-ran"));
+    EXPECT_EQ(program.output(), "Error : Null Function Pointer\n");
 }
 
 TEST(Program, EachProgramHandsItsOwnWindowFlagsToTheBackEnd) {
