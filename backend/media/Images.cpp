@@ -1,8 +1,7 @@
-// Images.cpp — pictures and files: PNG and JPEG pictures, loaded from their
-// headers and decoded into ARGB8888 surfaces when first needed (see
-// Deferred.h and PictureDecoding.h; what a drawing path draws from is made
-// from the surface by that path), and whole files read into memory for the
-// platform's ByteArray. A picture that cannot be shown says so in one line
+// Images.cpp — PNG and JPEG pictures, loaded from their headers and
+// decoded into ARGB8888 surfaces when first needed (see Deferred.h and
+// PictureDecoding.h; what a drawing path draws from is made from the
+// surface by that path). A picture that cannot be shown says so in one line
 // on standard error, naming the file as the game gave it: at its load, or
 // when its decoding fails, on whichever thread that is.
 
@@ -113,45 +112,6 @@ LIME_EXPORT void lime_bitmap_release(void* handle) {
     SDL_FreeSurface(picture->surface);
     delete picture;
 }
-
-LIME_EXPORT int lime_file_read(const char* path, int maxLength, unsigned char** data, int* length) {
-    if (path == nullptr || data == nullptr || length == nullptr || maxLength < 0) return LIME_FILE_UNREADABLE;
-    std::FILE* file = openRegularFileStream(path);
-    if (file == nullptr) return LIME_FILE_UNREADABLE;
-    // Read to the end rather than trust a size (/proc files say 0, and a
-    // file may grow meanwhile), but stop one byte past the limit.
-    const size_t limit = static_cast<size_t>(maxLength) + 1;
-    size_t size = 0, capacity = std::min<size_t>(4096, limit);
-    auto* buffer = static_cast<unsigned char*>(std::malloc(capacity));
-    bool ok = buffer != nullptr;
-    while (ok && size < limit) {
-        if (size == capacity) {
-            capacity = std::min(capacity * 2, limit);
-            auto* bigger = static_cast<unsigned char*>(std::realloc(buffer, capacity));
-            if (bigger == nullptr) {
-                ok = false;
-                break;
-            }
-            buffer = bigger;
-        }
-        const size_t got = std::fread(buffer + size, 1, capacity - size, file);
-        size += got;
-        if (got == 0) {
-            ok = !std::ferror(file);
-            break;
-        }
-    }
-    std::fclose(file);
-    if (!ok || size == limit) {
-        std::free(buffer);
-        return ok ? LIME_FILE_TOO_LONG : LIME_FILE_UNREADABLE;
-    }
-    *data = buffer;
-    *length = static_cast<int>(size);
-    return LIME_FILE_READ;
-}
-
-LIME_EXPORT void lime_free(void* data) { std::free(data); }
 
 LIME_EXPORT const uint32_t* lime_test_decode(void* handle, int* width, int* height) {
     auto* picture = static_cast<Picture*>(handle);

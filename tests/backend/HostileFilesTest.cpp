@@ -307,3 +307,28 @@ TEST_F(HostileFiles, ASoundTooLongForTheDeviceIsRefusedAsUnloadable) {
         std::filesystem::remove(path);
     }
 }
+
+TEST_F(HostileFiles, AFileLargerThanAByteArrayIsRefusedBeforeItIsRead) {
+    // 3 GiB that take no room on disk, and a large file a byte array holds.
+    writeText(folder + "/huge", "ah");
+    std::filesystem::resize_file(folder + "/huge", std::uintmax_t{3} << 30);
+    writeText(folder + "/large", std::string(std::size_t{40} << 20, 'x'));
+    struct Case {
+        const char* file;
+        const char* result;
+        long mostMebibytes;  // the address space the read may take
+    };
+    for (const Case& c : {Case{"huge", "refused", 64}, Case{"large", "loaded", 64 + 40}}) {
+        ChildProgram probe(LIME_LOAD_PEAK, folder, {}, {"bytes", c.file});
+        ASSERT_EQ(probe.wait(60000), 0) << c.file << "\n" << probe.errors();
+        const std::string result = probe.output().substr(0, probe.output().find(' '));
+        EXPECT_EQ(result, c.result) << c.file;
+        EXPECT_LT(std::stol(probe.output().substr(result.size())), c.mostMebibytes) << c.file;
+    }
+    // A file whose size says nothing is read to its end.
+    const auto status = ByteArray::readFile("/proc/self/status");
+    ASSERT_TRUE(status);
+    const std::string text(status->bytes().begin(), status->bytes().end());
+    EXPECT_NE(text.find("\nVmPeak:"), std::string::npos);
+    EXPECT_EQ(text.back(), '\n');
+}

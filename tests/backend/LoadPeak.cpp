@@ -1,10 +1,11 @@
 // LoadPeak.cpp — loads one file through lime.ndll in a process of its own and
 // says how much address space the load took at its peak. A process of its
 // own because a process's peak never comes down again.
-//   lime_load_peak picture|sound <file>
+//   lime_load_peak picture|sound|bytes <file>
 // prints "loaded <MiB>" or "refused <MiB>".
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <string>
 
 #include "platform/native/Native.h"
@@ -37,6 +38,11 @@ int main(int argc, char** argv) {
         void* sound = api.lime_sound_load(argv[2], 0);
         loaded = sound != nullptr;
         api.lime_sound_release(sound);
+    } else if (kind == "bytes") {
+        unsigned char* data = nullptr;
+        int length = 0;
+        loaded = api.lime_file_read(argv[2], std::numeric_limits<int>::max(), &data, &length) == LIME_FILE_READ;
+        if (loaded) api.lime_free(data);
     } else {
         return 2;
     }
