@@ -177,9 +177,10 @@ enum LimeFileRead {
                             double boxWidth, double boxHeight, double gutter, int background,       \
                             uint32_t backgroundColor))                                              \
     X(void, lime_text_release, (void* text))                                                        \
-    /* reads a whole file of at most maxLength bytes: one whose size says more is refused */       \
-    /* before any read, and no more than one byte past the limit is read however the file */         \
-    /* grows meanwhile: a LimeFileRead; with LIME_FILE_READ also a buffer to free with lime_free */   \
+    /* reads a whole file of at most maxLength bytes: one whose size says more is refused */        \
+    /* before any read, and no more than one byte past the limit is read however the file */        \
+    /* grows meanwhile: a LimeFileRead; with LIME_FILE_READ also a buffer to free */                \
+    /* with lime_free */                                                                            \
     X(int, lime_file_read, (const char* path, int maxLength, unsigned char** data, int* length))    \
     X(void, lime_free, (void* data))                                                                \
     /* loads a WAV sound (music = long tune); null when it cannot be loaded */                      \
