@@ -4,10 +4,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
-#include "backend/system/DisplayDeadline.h"
+#include "backend/system/DisplayProbe.h"
 #include "backend/system/QuietStandardError.h"
 #include "backend/system/TerminationWatch.h"
 
@@ -15,8 +16,8 @@ namespace lime {
 
 namespace {
 
-// A display answers within milliseconds, even over a slow network; one that
-// has said nothing after this never will.
+// A display's first answer comes within milliseconds, even over a slow
+// network; one that has said nothing after this never will.
 constexpr std::chrono::milliseconds kAnswerLimit{5000};
 
 bool displayLess(const char* driver) {
@@ -38,6 +39,16 @@ std::string displayDrivers() {
 }
 
 const char* displayName() { return std::getenv("DISPLAY"); }
+
+// Whether SDL will look for an X display: its driver is on the list.
+bool triesX11(const std::string& drivers) {
+    for (size_t start = 0; start <= drivers.size();) {
+        const size_t end = std::min(drivers.find(',', start), drivers.size());
+        if (SDL_strcasecmp(drivers.substr(start, end - start).c_str(), "x11") == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
 
 // SDL's own text for a display it cannot reach is of no help (and at times
 // not even text), so the cause is told from the environment.
@@ -62,24 +73,27 @@ bool startVideo(std::string& error) {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return true;
     const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     const std::string asked = hint != nullptr ? hint : "";
+    const std::string drivers = asked.empty() ? displayDrivers() : asked;
     // SDL's handlers of SIGINT and SIGTERM come with its events, before the
     // display is asked for: the wait for an answer must not make them deaf.
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) watchTerminationSignals();
+    const char* display = displayName();
+    if (display != nullptr && *display != '\0' && triesX11(drivers) && !displayAnswers(display, kAnswerLimit)) {
+        error = noAnswer();
+        return false;
+    }
     bool started = false;
-    bool unanswered = false;
     {
         QuietStandardError quiet;
-        DisplayDeadline deadline(kAnswerLimit);
         if (!asked.empty()) {
             started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-        } else if (const std::string drivers = displayDrivers(); !drivers.empty()) {
+        } else if (!drivers.empty()) {
             SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
             started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
             SDL_ResetHint(SDL_HINT_VIDEODRIVER);
         }
-        unanswered = deadline.passed();
     }
-    if (!started) error = unanswered ? noAnswer() : noDisplay(asked.empty() ? nullptr : asked.c_str());
+    if (!started) error = noDisplay(asked.empty() ? nullptr : asked.c_str());
     return started;
 }
 

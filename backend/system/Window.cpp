@@ -16,6 +16,7 @@
 
 #include "backend/Backend.h"
 #include "backend/LimeTesting.h"
+#include "backend/system/DisplayLossAtOpening.h"
 #include "backend/system/TerminationWatch.h"
 #include "backend/system/VideoStart.h"
 #include "backend/system/X11Window.h"
@@ -417,14 +418,18 @@ LIME_EXPORT void lime_create_main_frame(LimeEventHandler handler, void* userData
     spareHopelessBusLookup();
     // The window's first frame shows text: its faces are found meanwhile.
     findFacesSoon();
-    if (!initVideo(s.error)) return;
-    if (!openWindow(std::max(width, 1), std::max(height, 1), flags, title != nullptr ? title : "")) {
-        s.error = std::string("Could not open the window: ") + SDL_GetError();
-        return;
+    {
+        // Whatever stops the window from opening ends in a failed start's line.
+        DisplayLossAtOpening lostDisplay;
+        if (!initVideo(s.error)) return;
+        if (!openWindow(std::max(width, 1), std::max(height, 1), flags, title != nullptr ? title : "")) {
+            s.error = std::string("Could not open the window: ") + SDL_GetError();
+            return;
+        }
+        // A window manager makes the window full screen once it is shown: asked
+        // for before, it would keep its first size under some.
+        if ((flags & kFullscreen) && !s.screenFilled) enterFullscreen(s.window);
     }
-    // A window manager makes the window full screen once it is shown: asked
-    // for before, it would keep its first size under some.
-    if ((flags & kFullscreen) && !s.screenFilled) enterFullscreen(s.window);
     // Key presses are all the game reads; no text input or input method.
     SDL_StopTextInput();
     s.windowedX = s.windowedY = SDL_WINDOWPOS_CENTERED;

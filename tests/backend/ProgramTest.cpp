@@ -1,7 +1,7 @@
 // The two programs over the built lime.ndll, as a player starts them: the
 // window they open, how they end (a termination signal included, whatever
 // holds the loop), how they fail without a usable library, without a
-// display or with one that never answers, that a library planted where the
+// display, with one that never answers or answers late, that a library planted where the
 // game is started from never runs, that a picture which cannot be shown is
 // named, and that a long tune holds none of it up.
 #include <SDL.h>
@@ -23,6 +23,7 @@
 
 #include "shell/manifest/ManifestWriter.h"
 #include "tests/backend/ChildProgram.h"
+#include "tests/backend/DisplayRelay.h"
 #include "tests/backend/SilentDisplay.h"
 #include "tests/backend/TestFiles.h"
 #include "tests/backend/XServer.h"
@@ -239,16 +240,50 @@ TEST(Program, WithoutADisplayItSaysSoAndExits255) {
     }
 }
 
-TEST(Program, ADisplayThatNeverAnswersIsGivenUpAndSaidSo) {
-    // It takes the connection and says nothing, as a stopped server does.
-    SilentDisplay silent;
-    ASSERT_FALSE(silent.name().empty());
-    ChildProgram child(QUOLM_WINDOWED, folderOf(QUOLM_WINDOWED),
-                       {{"DISPLAY", silent.name()}, {"WAYLAND_DISPLAY", ""}, {"XDG_RUNTIME_DIR", ""},
-                        {"SDL_VIDEODRIVER", ""}, {"SDL_AUDIODRIVER", "dummy"}});
-    EXPECT_EQ(child.wait(10000), 255);
-    EXPECT_EQ(child.output(), "Error : Could not open the window: the display \"" + silent.name() + "\" does not answer\n");
-    EXPECT_EQ(child.errors(), "");
+TEST(Program, ADisplayIsGivenUpOnlyWhenItNeverAnswersAndAnyFailureToOpenIsSaid) {
+    // As a player would start it, on displays that behave apart: one that
+    // takes the connection and says nothing (a stopped server); one over a
+    // slow link, every answer 80 ms late, where SDL's own start takes
+    // seconds; one whose link drops after a dozen answers, while SDL's
+    // video starts (a display's first answer takes one).
+    ASSERT_TRUE(startXServer());
+    enum class Behaviour { NEVER_ANSWERS, ANSWERS_LATE, HANGS_UP };
+    struct Case {
+        const char* what;
+        Behaviour behaviour;
+        const char* line;  // after "Error : Could not open the window: the display \"<name>\" "; none: it opens
+    };
+    for (const Case& c : {Case{"never answers", Behaviour::NEVER_ANSWERS, "does not answer"},
+                          Case{"answers 80 ms late", Behaviour::ANSWERS_LATE, nullptr},
+                          Case{"hangs up", Behaviour::HANGS_UP, "hung up while the window opened"}}) {
+        SilentDisplay silent;
+        std::optional<DisplayRelay> relay;
+        if (c.behaviour == Behaviour::ANSWERS_LATE) relay.emplace(DisplayRelay::Behaviour{std::chrono::milliseconds(80)});
+        if (c.behaviour == Behaviour::HANGS_UP) relay.emplace(DisplayRelay::Behaviour{std::chrono::milliseconds(0), 12});
+        const std::string display = relay ? relay->name() : silent.name();
+        ASSERT_FALSE(display.empty()) << c.what;
+        const auto start = std::chrono::steady_clock::now();
+        ChildProgram child(QUOLM_WINDOWED, folderOf(QUOLM_WINDOWED),
+                           {{"DISPLAY", display}, {"WAYLAND_DISPLAY", ""}, {"XDG_RUNTIME_DIR", ""},
+                            {"SDL_VIDEODRIVER", ""}, {"SDL_AUDIODRIVER", "dummy"}});
+        if (c.line == nullptr) {
+            // The window shows on the server behind the link, and the game runs in it.
+            const bool opened = findWindow("Quolm", 60000).found;
+            EXPECT_TRUE(opened) << c.what;
+            if (opened) {
+                SDL_Delay(1000);
+                EXPECT_TRUE(closeWindow("Quolm")) << c.what;
+            }
+            EXPECT_EQ(child.wait(30000), 0) << c.what;
+            EXPECT_EQ(child.output(), "") << c.what;
+        } else {
+            EXPECT_EQ(child.wait(15000), 255) << c.what;
+            EXPECT_EQ(child.output(), "Error : Could not open the window: the display \"" + display + "\" " + c.line + "\n")
+                << c.what;
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << c.what;
+        }
+        EXPECT_EQ(child.errors(), "") << c.what;
+    }
 }
 
 TEST(Program, ATerminationSignalEndsItWithinTwoSecondsWhateverItWaitsFor) {

@@ -1,0 +1,169 @@
+// DisplayRelay.cpp — one thread polls the listener and every pair of
+// sockets: what the program writes goes to the server at once; what the
+// server writes waits in a queue until its time has come.
+#include "tests/backend/DisplayRelay.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <list>
+#include <vector>
+
+namespace backendtest {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Piece {
+    Clock::time_point due;
+    std::string bytes;
+};
+
+// One program's connection and the relay's own to the server.
+struct Pair {
+    int program = -1;
+    int server = -1;
+    std::string toServer;
+    std::deque<Piece> toProgram;
+    int answers = 0;  // pieces of the server's answers passed on
+
+    ~Pair() {
+        if (program >= 0) close(program);
+        if (server >= 0) close(server);
+    }
+};
+
+int connectTo(const std::string& path) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    if (fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return fd;
+    if (fd >= 0) close(fd);
+    return -1;
+}
+
+void nonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
+
+// Writes what it can; false when the peer is gone.
+bool writeSome(int fd, std::string& bytes) {
+    const ssize_t wrote = send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    if (wrote < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+    bytes.erase(0, static_cast<size_t>(wrote));
+    return true;
+}
+
+// Reads what there is; false at the end or on an error.
+bool readSome(int fd, std::string& into) {
+    char buffer[65536];
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+    if (got == 0) return false;
+    into.append(buffer, static_cast<size_t>(got));
+    return true;
+}
+
+}  // namespace
+
+DisplayRelay::DisplayRelay(Behaviour behaviour) : behaviour_(behaviour) {
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || display[0] != ':') return;
+    server_ = "/tmp/.X11-unix/X" + std::string(display + 1, std::strcspn(display + 1, "."));
+    for (int number = 400; number < 500 && name_.empty(); ++number) {
+        const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0) return;
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(6000 + number));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && listen(fd, 16) == 0) {
+            listener_ = fd;
+            name_ = "127.0.0.1:" + std::to_string(number);
+        } else {
+            close(fd);
+        }
+    }
+    if (listener_ < 0 || pipe2(wake_, O_CLOEXEC) != 0) {
+        name_.clear();
+        return;
+    }
+    thread_ = std::thread([this] { relay(); });
+}
+
+DisplayRelay::~DisplayRelay() {
+    if (thread_.joinable()) {
+        const char stop = 0;
+        (void)!write(wake_[1], &stop, 1);
+        thread_.join();
+    }
+    for (const int fd : {listener_, wake_[0], wake_[1]}) {
+        if (fd >= 0) close(fd);
+    }
+}
+
+void DisplayRelay::relay() {
+    std::list<Pair> pairs;
+    for (;;) {
+        std::vector<pollfd> polled = {{wake_[0], POLLIN, 0}, {listener_, POLLIN, 0}};
+        int timeout = -1;
+        const auto now = Clock::now();
+        for (Pair& pair : pairs) {
+            const bool due = !pair.toProgram.empty() && pair.toProgram.front().due <= now;
+            polled.push_back({pair.program, static_cast<short>(POLLIN | (due ? POLLOUT : 0)), 0});
+            polled.push_back({pair.server, static_cast<short>(POLLIN | (pair.toServer.empty() ? 0 : POLLOUT)), 0});
+            if (!pair.toProgram.empty() && !due) {
+                const auto wait = std::chrono::ceil<std::chrono::milliseconds>(pair.toProgram.front().due - now);
+                timeout = timeout < 0 ? static_cast<int>(wait.count()) : std::min(timeout, static_cast<int>(wait.count()));
+            }
+        }
+        if (poll(polled.data(), polled.size(), timeout) < 0 && errno != EINTR) return;
+        if (polled[0].revents != 0) return;
+        size_t at = 2;
+        for (auto pair = pairs.begin(); pair != pairs.end(); at += 2) {
+            const short fromProgram = polled[at].revents;
+            const short fromServer = polled[at + 1].revents;
+            bool open = true;
+            if (fromProgram & (POLLIN | POLLHUP | POLLERR)) open = readSome(pair->program, pair->toServer);
+            if (open && (fromServer & (POLLIN | POLLHUP | POLLERR))) {
+                std::string bytes;
+                open = readSome(pair->server, bytes);
+                if (!bytes.empty()) pair->toProgram.push_back({Clock::now() + behaviour_.delay, std::move(bytes)});
+            }
+            if (open && (fromServer & POLLOUT)) open = writeSome(pair->server, pair->toServer);
+            if (open && (fromProgram & POLLOUT) && !pair->toProgram.empty()) {
+                open = writeSome(pair->program, pair->toProgram.front().bytes);
+                if (pair->toProgram.front().bytes.empty()) {
+                    pair->toProgram.pop_front();
+                    ++pair->answers;
+                }
+            }
+            if (behaviour_.hangUpAfter > 0 && pair->answers >= behaviour_.hangUpAfter) open = false;
+            pair = open ? std::next(pair) : pairs.erase(pair);
+        }
+        // After the pairs polled: a new one has no answers yet.
+        if (polled[1].revents & POLLIN) {
+            const int program = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+            const int server = program >= 0 ? connectTo(server_) : -1;
+            if (program >= 0 && server < 0) close(program);
+            if (server >= 0) {
+                nonBlocking(program);
+                nonBlocking(server);
+                Pair& pair = pairs.emplace_back();
+                pair.program = program;
+                pair.server = server;
+            }
+        }
+    }
+}
+
+}  // namespace backendtest
