@@ -1,17 +1,15 @@
-// PictureDecoding.cpp — PNG through libpng's simplified reader, JPEG
-// through SDL2_image, both into ARGB8888.
+// PictureDecoding.cpp — PNG through libpng (PngDecoder.h), JPEG through
+// SDL2_image, both into ARGB8888.
 #include "backend/media/PictureDecoding.h"
-
-#include <png.h>
 
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <utility>
 
 #include "backend/media/ImageLibrary.h"
 #include "backend/media/PictureSize.h"
+#include "backend/media/PngDecoder.h"
 #include "backend/media/RegularFile.h"
 
 namespace lime {
@@ -45,36 +43,6 @@ bool initImage() {
     return done;
 }
 
-SDL_Surface* decodePng(const PictureFile& picture, const PictureSize& size) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (SDL_RWseek(picture.stream.get(), 0, RW_SEEK_SET) != 0) throw std::runtime_error(SDL_GetError());
-    if (!png_image_begin_read_from_stdio(&image, picture.file)) {
-        png_image_free(&image);
-        throw std::runtime_error(std::string("cannot decode the PNG: ") + image.message);
-    }
-    // The surface is made for the size checked.
-    if (image.width != static_cast<png_uint_32>(size.width) || image.height != static_cast<png_uint_32>(size.height)) {
-        png_image_free(&image);
-        throw std::runtime_error("changed while it was read");
-    }
-    // 16-bit samples are taken as they are written, not as linear light.
-    image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
-    // ARGB8888 as the bytes of a word.
-    image.format = SDL_BYTEORDER == SDL_LIL_ENDIAN ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (surface == nullptr) {
-        png_image_free(&image);
-        throw std::runtime_error(SDL_GetError());
-    }
-    if (!png_image_finish_read(&image, nullptr, surface->pixels, surface->pitch, nullptr)) {
-        SDL_FreeSurface(surface);
-        png_image_free(&image);
-        throw std::runtime_error(std::string("cannot decode the PNG: ") + image.message);
-    }
-    return surface;
-}
-
 SDL_Surface* decodeJpeg(SDL_RWops* file) {
     if (!initImage()) throw std::runtime_error("cannot decode the JPEG without SDL2_image: " + imageLibraryError());
     SDL_Surface* surface = IMG_LoadJPG_RW(file);
@@ -90,7 +58,10 @@ SDL_Surface* decodeJpeg(SDL_RWops* file) {
 SDL_Surface* decodePictureFile(const char* path) {
     const PictureFile picture = openPicture(path);
     const PictureSize size = pictureSize(picture.stream.get());
-    return size.format == PictureFormat::Png ? decodePng(picture, size) : decodeJpeg(picture.stream.get());
+    if (size.format == PictureFormat::Jpeg) return decodeJpeg(picture.stream.get());
+    // The decoder reads from the start, through the same stdio stream.
+    if (SDL_RWseek(picture.stream.get(), 0, RW_SEEK_SET) != 0) throw std::runtime_error(SDL_GetError());
+    return decodePng(picture.file, size);
 }
 
 }  // namespace lime

@@ -1,7 +1,7 @@
-// PictureDecoding.h — a picture file's pixels. PNGs are read by libpng's
-// own reader, which keeps its errors to itself (libpng's usual handlers
-// print them on standard error); JPEGs by SDL2_image (ImageLibrary.h),
-// whose JPEG reader prints nothing.
+// PictureDecoding.h — a picture file's pixels. PNGs are read by libpng
+// with handlers of our own (PngDecoder.h): libpng's usual ones print on
+// standard error. JPEGs by SDL2_image (ImageLibrary.h), whose JPEG reader
+// prints nothing.
 #pragma once
 
 #include <SDL.h>

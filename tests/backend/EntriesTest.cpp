@@ -128,25 +128,37 @@ TEST_F(Entries, PicturesDecodeFromPngAndJpegOnly) {
     }
 }
 
-TEST_F(Entries, PngsOfEveryKindDecodeToThePixelsTheyHold) {
-    // Opaque, translucent and see-through pixels, greys among them.
-    const int width = 4, height = 3;
-    const std::vector<uint32_t> pixels = {0xFF000000, 0xFFFFFFFF, 0xFF336699, 0x80FF8000,
-                                          0xFF0A0A0A, 0x40123456, 0xFFC0C0C0, 0xC0808080,
-                                          0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0x80F5F5F5};
+TEST_F(Entries, PngsOfEveryKindDecodeToThePixelsTheyStore) {
+    // 13 x 9 and 5 x 7 leave the interlace passes uneven, some of them empty.
+    struct Size {
+        int width, height;
+    };
     for (const PngKind& kind : pngKinds()) {
-        const std::string path = folder + "/" + kind.name + ".png";
-        writePng(path, kind, width, height, pixels);
-        const auto picture = BitmapData::load(path, 0);
-        ASSERT_TRUE(picture->hasImage()) << kind.name;
-        int w = 0, h = 0;
-        const uint32_t* decoded = testEntries().decode(picture->nativeHandle(), &w, &h);
-        ASSERT_NE(decoded, nullptr) << kind.name;
-        ASSERT_EQ(w, width);
-        ASSERT_EQ(h, height);
-        const std::vector<uint32_t> expected = pixelsKept(kind, pixels);
-        for (int i = 0; i < width * height; ++i) {
-            EXPECT_EQ(decoded[i], expected[i]) << kind.name << " pixel " << i;
+        for (const Size size : {Size{13, 9}, Size{5, 7}}) {
+            const std::string name = kind.name() + "-" + std::to_string(size.width) + "x" + std::to_string(size.height);
+            const std::string path = folder + "/" + name + ".png";
+            const std::vector<uint32_t> stored = writePng(path, kind, size.width, size.height);
+            testing::internal::CaptureStderr();
+            testing::internal::CaptureStdout();
+            const auto picture = BitmapData::load(path, 0);
+            int w = 0, h = 0;
+            const uint32_t* decoded = testEntries().decode(picture->nativeHandle(), &w, &h);
+            // libpng's warnings are its own business.
+            EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << name;
+            EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << name;
+            ASSERT_NE(decoded, nullptr) << name;
+            ASSERT_EQ(w, size.width) << name;
+            ASSERT_EQ(h, size.height) << name;
+            int wrong = 0;
+            for (int i = 0; i < w * h; ++i) {
+                if (decoded[i] == stored[i]) continue;
+                // The first few say enough.
+                if (++wrong <= 3) {
+                    ADD_FAILURE() << name << " pixel (" << i % w << ", " << i / w << "): " << std::hex << decoded[i]
+                                  << ", stored " << stored[i];
+                }
+            }
+            EXPECT_EQ(wrong, 0) << name;
         }
     }
 }
