@@ -1,13 +1,12 @@
-// PictureDecoding.cpp — PNG through libpng (PngDecoder.h), JPEG through
-// SDL2_image, both into ARGB8888.
+// PictureDecoding.cpp — opens the file once, reads its header again and
+// hands the open file to the decoder of its format.
 #include "backend/media/PictureDecoding.h"
 
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
-#include <string>
 
-#include "backend/media/ImageLibrary.h"
+#include "backend/media/JpegDecoder.h"
 #include "backend/media/PictureSize.h"
 #include "backend/media/PngDecoder.h"
 #include "backend/media/RegularFile.h"
@@ -16,7 +15,8 @@ namespace lime {
 
 namespace {
 
-// A picture's file, to SDL and to libpng; closed with the SDL stream.
+// A picture's file, to SDL (its header) and to the decoders; closed with
+// the SDL stream.
 struct PictureFile {
     std::FILE* file;
     std::unique_ptr<SDL_RWops, int (*)(SDL_RWops*)> stream;
@@ -34,34 +34,15 @@ PictureFile openPicture(const char* path) {
     return {file, {stream, SDL_RWclose}};
 }
 
-bool initImage() {
-    static const bool done = [] {
-        if (!loadImageLibrary()) return false;
-        IMG_Init(IMG_INIT_JPG);
-        return true;
-    }();
-    return done;
-}
-
-SDL_Surface* decodeJpeg(SDL_RWops* file) {
-    if (!initImage()) throw std::runtime_error("cannot decode the JPEG without SDL2_image: " + imageLibraryError());
-    SDL_Surface* surface = IMG_LoadJPG_RW(file);
-    if (surface == nullptr) throw std::runtime_error(std::string("cannot decode the JPEG: ") + SDL_GetError());
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(surface);
-    if (converted == nullptr) throw std::runtime_error(SDL_GetError());
-    return converted;
-}
-
 }  // namespace
 
-SDL_Surface* decodePictureFile(const char* path) {
+SDL_Surface* decodePictureFile(const char* path, std::string& damage) {
     const PictureFile picture = openPicture(path);
     const PictureSize size = pictureSize(picture.stream.get());
-    if (size.format == PictureFormat::Jpeg) return decodeJpeg(picture.stream.get());
-    // The decoder reads from the start, through the same stdio stream.
+    // The decoders read from the start, through the same stdio stream.
     if (SDL_RWseek(picture.stream.get(), 0, RW_SEEK_SET) != 0) throw std::runtime_error(SDL_GetError());
-    return decodePng(picture.file, size);
+    if (size.format == PictureFormat::Png) return decodePng(picture.file, size);
+    return decodeJpeg(picture.file, size, damage);
 }
 
 }  // namespace lime

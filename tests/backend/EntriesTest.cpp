@@ -19,6 +19,7 @@
 #include "platform/text/TextField.h"
 #include "platform/utils/ByteArray.h"
 #include "tests/backend/EntriesFixture.h"
+#include "tests/backend/JpegKinds.h"
 #include "tests/backend/MenuScoreBox.h"
 #include "tests/backend/PngKinds.h"
 
@@ -159,6 +160,33 @@ TEST_F(Entries, PngsOfEveryKindDecodeToThePixelsTheyStore) {
                 }
             }
             EXPECT_EQ(wrong, 0) << name;
+        }
+    }
+}
+
+TEST_F(Entries, JpegsOfEveryKindDecodeToTheColoursTheyStore) {
+    for (const JpegKind& kind : jpegKinds()) {
+        const std::string path = folder + "/" + kind.name + ".jpg";
+        const std::vector<uint32_t> colours = writeJpeg(path, kind);
+        testing::internal::CaptureStderr();
+        const auto picture = BitmapData::load(path, 0);
+        int w = 0, h = 0;
+        const uint32_t* decoded = testEntries().decode(picture->nativeHandle(), &w, &h);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << kind.name;
+        ASSERT_NE(decoded, nullptr) << kind.name;
+        ASSERT_EQ(w, 3 * kJpegBlock) << kind.name;
+        ASSERT_EQ(h, 2 * kJpegBlock) << kind.name;
+        for (size_t block = 0; block < colours.size(); ++block) {
+            // The middle of the block: a subsampled edge blends with the next.
+            const int x = static_cast<int>(block % 3) * kJpegBlock + kJpegBlock / 2;
+            const int y = static_cast<int>(block / 3) * kJpegBlock + kJpegBlock / 2;
+            const uint32_t got = decoded[y * w + x], want = colours[block];
+            EXPECT_EQ(got >> 24, 0xFFu) << kind.name << " block " << block;
+            for (const int shift : {16, 8, 0}) {
+                const int difference = static_cast<int>((got >> shift) & 0xFF) - static_cast<int>((want >> shift) & 0xFF);
+                EXPECT_LE(std::abs(difference), 3)
+                    << kind.name << " block " << block << ": " << std::hex << got << ", stored " << want;
+            }
         }
     }
 }
