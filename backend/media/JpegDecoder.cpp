@@ -60,7 +60,7 @@ void inkToRgb(const JSAMPLE* ink, Uint32* row, int width, bool inverted) {
 
 enum class Read { Done, Failed, SizeChanged };
 
-// The part libjpeg may jump out of: nothing here has a destructor to skip.
+// The steps libjpeg may jump out of: nothing here has a destructor to skip.
 Read readPixels(jpeg_decompress_struct& info, JpegMessages& messages, std::FILE* file, const PictureSize& size,
                 SDL_Surface* surface, JSAMPLE* inkRow) {
     if (setjmp(messages.jump) != 0) return Read::Failed;

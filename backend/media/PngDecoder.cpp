@@ -32,7 +32,7 @@ void warned(png_structp, png_const_charp) {}
 
 enum class Read { Done, Failed, SizeChanged };
 
-// The part libpng may jump out of: nothing here has a destructor to skip.
+// The steps libpng may jump out of: nothing here has a destructor to skip.
 Read readPixels(png_structp png, png_infop info, std::FILE* file, const PictureSize& size, png_bytepp rows) {
     if (setjmp(png_jmpbuf(png)) != 0) return Read::Failed;
     png_init_io(png, file);
