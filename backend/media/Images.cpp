@@ -16,7 +16,6 @@
 #include <string>
 
 #include "backend/Backend.h"
-#include "backend/media/ImageLibrary.h"
 #include "backend/LimeTesting.h"
 #include "backend/media/PictureDecoding.h"
 #include "backend/media/PictureHeader.h"
@@ -41,13 +40,16 @@ void report(const std::string& path, const std::string& why) {
 void decodePicture(Decodable& self) {
     auto& picture = static_cast<Picture&>(self);
     SDL_Surface* surface = nullptr;
+    std::string damage;
     try {
-        surface = decodePictureFile(picture.path.c_str());
+        surface = decodePictureFile(picture.path.c_str(), damage);
     } catch (const std::exception& failure) {
         // It draws nothing.
         report(picture.path, failure.what());
         return;
     }
+    // It draws what decoded.
+    if (!damage.empty()) report(picture.path, "cut short or corrupt: " + damage);
     picture.surface = surface;
     // Opaque pictures are drawn without blending, which is cheaper.
     picture.opaque = true;
@@ -73,8 +75,6 @@ Picture* loadPicture(const char* path) {
     picture->width = size.width;
     picture->height = size.height;
     deferDecode(*picture, decodePicture);
-    // Decoding it will need SDL2_image soon.
-    if (size.format == PictureFormat::Jpeg) loadImageLibrarySoon();
     return picture;
 }
 

@@ -19,6 +19,7 @@
 #include "platform/text/TextField.h"
 #include "platform/utils/ByteArray.h"
 #include "tests/backend/EntriesFixture.h"
+#include "tests/backend/JpegKinds.h"
 #include "tests/backend/MenuScoreBox.h"
 #include "tests/backend/PngKinds.h"
 
@@ -128,25 +129,64 @@ TEST_F(Entries, PicturesDecodeFromPngAndJpegOnly) {
     }
 }
 
-TEST_F(Entries, PngsOfEveryKindDecodeToThePixelsTheyHold) {
-    // Opaque, translucent and see-through pixels, greys among them.
-    const int width = 4, height = 3;
-    const std::vector<uint32_t> pixels = {0xFF000000, 0xFFFFFFFF, 0xFF336699, 0x80FF8000,
-                                          0xFF0A0A0A, 0x40123456, 0xFFC0C0C0, 0xC0808080,
-                                          0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0x80F5F5F5};
+TEST_F(Entries, PngsOfEveryKindDecodeToThePixelsTheyStore) {
+    // 13 x 9 and 5 x 7 leave the interlace passes uneven, some of them empty.
+    struct Size {
+        int width, height;
+    };
     for (const PngKind& kind : pngKinds()) {
-        const std::string path = folder + "/" + kind.name + ".png";
-        writePng(path, kind, width, height, pixels);
+        for (const Size size : {Size{13, 9}, Size{5, 7}}) {
+            const std::string name = kind.name() + "-" + std::to_string(size.width) + "x" + std::to_string(size.height);
+            const std::string path = folder + "/" + name + ".png";
+            const std::vector<uint32_t> stored = writePng(path, kind, size.width, size.height);
+            testing::internal::CaptureStderr();
+            testing::internal::CaptureStdout();
+            const auto picture = BitmapData::load(path, 0);
+            int w = 0, h = 0;
+            const uint32_t* decoded = testEntries().decode(picture->nativeHandle(), &w, &h);
+            // libpng's warnings are its own business.
+            EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << name;
+            EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << name;
+            ASSERT_NE(decoded, nullptr) << name;
+            ASSERT_EQ(w, size.width) << name;
+            ASSERT_EQ(h, size.height) << name;
+            int wrong = 0;
+            for (int i = 0; i < w * h; ++i) {
+                if (decoded[i] == stored[i]) continue;
+                // The first few say enough.
+                if (++wrong <= 3) {
+                    ADD_FAILURE() << name << " pixel (" << i % w << ", " << i / w << "): " << std::hex << decoded[i]
+                                  << ", stored " << stored[i];
+                }
+            }
+            EXPECT_EQ(wrong, 0) << name;
+        }
+    }
+}
+
+TEST_F(Entries, JpegsOfEveryKindDecodeToTheColoursTheyStore) {
+    for (const JpegKind& kind : jpegKinds()) {
+        const std::string path = folder + "/" + kind.name + ".jpg";
+        const std::vector<uint32_t> colours = writeJpeg(path, kind);
+        testing::internal::CaptureStderr();
         const auto picture = BitmapData::load(path, 0);
-        ASSERT_TRUE(picture->hasImage()) << kind.name;
         int w = 0, h = 0;
         const uint32_t* decoded = testEntries().decode(picture->nativeHandle(), &w, &h);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << kind.name;
         ASSERT_NE(decoded, nullptr) << kind.name;
-        ASSERT_EQ(w, width);
-        ASSERT_EQ(h, height);
-        const std::vector<uint32_t> expected = pixelsKept(kind, pixels);
-        for (int i = 0; i < width * height; ++i) {
-            EXPECT_EQ(decoded[i], expected[i]) << kind.name << " pixel " << i;
+        ASSERT_EQ(w, 3 * kJpegBlock) << kind.name;
+        ASSERT_EQ(h, 2 * kJpegBlock) << kind.name;
+        for (size_t block = 0; block < colours.size(); ++block) {
+            // The middle of the block: a subsampled edge blends with the next.
+            const int x = static_cast<int>(block % 3) * kJpegBlock + kJpegBlock / 2;
+            const int y = static_cast<int>(block / 3) * kJpegBlock + kJpegBlock / 2;
+            const uint32_t got = decoded[y * w + x], want = colours[block];
+            EXPECT_EQ(got >> 24, 0xFFu) << kind.name << " block " << block;
+            for (const int shift : {16, 8, 0}) {
+                const int difference = static_cast<int>((got >> shift) & 0xFF) - static_cast<int>((want >> shift) & 0xFF);
+                EXPECT_LE(std::abs(difference), 3)
+                    << kind.name << " block " << block << ": " << std::hex << got << ", stored " << want;
+            }
         }
     }
 }

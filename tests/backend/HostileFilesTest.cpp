@@ -201,6 +201,58 @@ TEST_F(HostileFiles, APictureThatCannotBeShownIsNamedInOneLineWhenThatIsFound) {
     }
 }
 
+TEST_F(HostileFiles, AJpegCutShortOrCorruptShowsWhatDecodedAndIsNamedInOneLine) {
+    std::vector<uint32_t> noise(64 * 64);
+    for (size_t i = 0; i < noise.size(); ++i) noise[i] = 0xFF000000 | static_cast<uint32_t>(i * 2654435761u >> 8);
+    writePicture(folder + "/good.jpg", 64, 64, noise, true);
+    const std::string jpeg = bytesOf(folder + "/good.jpg");
+    // The compressed pixels lie between the scan's header and the end marker.
+    const size_t scan = jpeg.find("\xFF\xDA");
+    ASSERT_NE(scan, std::string::npos);
+    const size_t data = scan + 2 + ((static_cast<unsigned char>(jpeg[scan + 2]) << 8) | static_cast<unsigned char>(jpeg[scan + 3]));
+    const size_t end = jpeg.size() - 2;
+    ASSERT_EQ(jpeg.substr(end), "\xFF\xD9");
+    ASSERT_GT(end - data, 2000u);
+    const size_t middle = data + (end - data) / 2;
+    // Sixteen 1-bits in a row are no Huffman code.
+    std::string badCodes = jpeg;
+    for (size_t i = middle; i < middle + 16; i += 2) badCodes.replace(i, 2, std::string("\xFF\x00", 2));
+    struct Case {
+        std::string name, bytes;
+    };
+    const Case cases[] = {
+        {"cut-then-end.jpg", jpeg.substr(0, middle) + "\xFF\xD9"},
+        {"bad-codes.jpg", badCodes},
+        {"junk-before-end.jpg", jpeg.substr(0, end) + std::string(64, 'j') + jpeg.substr(end)},
+    };
+    int width = 0, height = 0;
+    const auto good = BitmapData::load(folder + "/good.jpg", 0);
+    const uint32_t* whole = testEntries().decode(good->nativeHandle(), &width, &height);
+    ASSERT_NE(whole, nullptr);
+    for (const Case& c : cases) {
+        const std::string path = folder + "/" + c.name;
+        writeText(path, c.bytes);
+        testing::internal::CaptureStderr();
+        const auto picture = BitmapData::load(path, 0);
+        const std::string atLoad = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(atLoad, "") << c.name;
+        EXPECT_TRUE(picture->hasImage()) << c.name;
+        testing::internal::CaptureStderr();
+        const uint32_t* decoded = testEntries().decode(picture->nativeHandle(), &width, &height);
+        testEntries().decode(picture->nativeHandle(), &width, &height);
+        const std::string atDecode = testing::internal::GetCapturedStderr();
+        const std::string line = "lime: " + path + ": cut short or corrupt: ";
+        EXPECT_EQ(atDecode.rfind(line, 0), 0u) << c.name << ": " << atDecode;
+        EXPECT_GT(atDecode.size(), line.size() + 1) << c.name << ": libjpeg's words";
+        EXPECT_EQ(linesIn(atDecode), 1u) << c.name << ": " << atDecode;
+        // Shown as far as it decoded: the top rows are the whole file's.
+        ASSERT_NE(decoded, nullptr) << c.name;
+        EXPECT_EQ(width, 64);
+        EXPECT_EQ(height, 64);
+        EXPECT_TRUE(std::equal(decoded, decoded + 8 * 64, whole)) << c.name;
+    }
+}
+
 TEST_F(HostileFiles, OnlyRegularFilesAreOpenedForReading) {
     writePicture(folder + "/real.png", 3, 2, std::vector<uint32_t>(6, 0xFF336699));
     writeWav(folder + "/real.wav", 50);

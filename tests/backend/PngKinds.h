@@ -1,7 +1,8 @@
-// PngKinds.h — PNGs of every way the format stores pixels (grey, grey with
-// alpha, RGB, RGBA, a palette with transparency; 8 or 16 bits; interlaced
-// or not), written with libpng, for checking that each decodes to the
-// pixels it holds.
+// PngKinds.h — PNGs of every way the format stores pixels (grey of 1 to 16
+// bits, grey with alpha, RGB, RGBA, a palette of 1 to 8 bits with or
+// without transparency, grey or RGB with a see-through colour; interlaced
+// or not; some with a gamma, sRGB or ICC profile chunk), written with
+// libpng, for checking that each decodes to the pixels it stores.
 #pragma once
 
 #include <cstdint>
@@ -10,22 +11,27 @@
 
 namespace backendtest {
 
+// The chunk beside the pixels that a colour-managing reader would act on.
+enum class PngColourChunk { None, Gamma1, Srgb, Iccp };
+
 struct PngKind {
-    const char* name;
     int colorType;  // PNG_COLOR_TYPE_*
-    int bitDepth;   // 8 or 16 (8 with a palette)
-    bool interlaced;
+    int bitDepth;   // 1, 2, 4, 8 or 16, as the colour type allows
+    bool transparency = false;  // a tRNS chunk: alphas of the palette, or a see-through colour
+    bool interlaced = false;
+    PngColourChunk chunk = PngColourChunk::None;
+    std::string name() const;
 };
 
 std::vector<PngKind> pngKinds();
 
-// A PNG of that kind from 0xAARRGGBB pixels, rows top down. Grey kinds keep
-// the green channel, kinds without alpha drop it; 16-bit samples are the
-// 8-bit ones times 257. No gamma is written.
-void writePng(const std::string& path, const PngKind& kind, int width, int height,
-              const std::vector<uint32_t>& pixels);
-
-// The pixels that kind holds of `pixels`, as a decoder gives them back.
-std::vector<uint32_t> pixelsKept(const PngKind& kind, const std::vector<uint32_t>& pixels);
+// Writes a `width` x `height` PNG of that kind, each row and column unlike
+// the others, and gives the pixels it stores as a decoder must give them
+// back: 0xAARRGGBB, rows top down; grey in all three channels; samples of
+// fewer bits scaled up as the format defines, 16-bit ones by their high
+// byte (their low bytes differ); opaque without alpha; the see-through
+// colour (one pixel of it besides the first, and in 16 bits one that is
+// only a low byte off) with alpha 0.
+std::vector<uint32_t> writePng(const std::string& path, const PngKind& kind, int width, int height);
 
 }  // namespace backendtest

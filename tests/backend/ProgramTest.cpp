@@ -474,29 +474,17 @@ TEST(Program, APictureThatCannotBeShownIsNamedOnStandardErrorAsTheManifestNamesI
     EXPECT_EQ(lines[2].rfind("lime: img/spoilt.png: cannot decode the PNG: ", 0), 0u) << lines[2];
 }
 
-TEST(Program, WithoutSDL2ImageEachJpegIsNamedOnStandardError) {
-    ASSERT_TRUE(startXServer());
-    const std::string folder = gameFolder("no-sdl2-image", [](const std::string& id) { return id; });
-    std::filesystem::create_directory(folder + "/img");
-    for (const quolm::tooltest::GameAsset& asset : quolm::tooltest::gameAssets()) {
-        if (asset.use != quolm::tooltest::Use::PICTURE) continue;
-        writePicture(folder + "/" + asset.id, 4, 4, std::vector<uint32_t>(16, 0xFF2040C0), asset.id.ends_with(".jpg"));
-    }
+TEST(Program, WithoutLibjpegTheBackEndIsNotLoadedAndTheLineNamesIt) {
+    // lime.ndll decodes JPEGs with libjpeg, linked in: without it there is
+    // no back end at all, rather than a game whose JPEGs fail one by one.
+    const std::string folder = tempFolder("no-libjpeg");
     // The dynamic loader finds this one first, and cannot load it.
     std::filesystem::create_directory(folder + "/libraries");
-    writeText(folder + "/libraries/libSDL2_image-2.0.so.0", "");
-    ChildProgram program(QUOLM_WINDOWED, folder, {{"SDL_AUDIODRIVER", "dummy"}, {"LD_LIBRARY_PATH", folder + "/libraries"}});
-    runBriefly(program);
-    EXPECT_EQ(program.output(), "");
-    const std::vector<std::string> lines = sortedLines(program.errors());
-    const std::vector<std::string> jpegs = {"img/bgt.jpg",  "img/bgt1.jpg", "img/bgt2.jpg", "img/bgt3.jpg",
-                                            "img/bgt4.jpg", "img/bgt5.jpg", "img/bgt6.jpg"};
-    ASSERT_EQ(lines.size(), jpegs.size()) << program.errors();
-    for (size_t i = 0; i < jpegs.size(); ++i) {
-        const std::string line = "lime: " + jpegs[i] + ": cannot decode the JPEG without SDL2_image: ";
-        EXPECT_EQ(lines[i].rfind(line, 0), 0u) << lines[i];
-        EXPECT_NE(lines[i].find("libSDL2_image-2.0.so.0"), std::string::npos) << lines[i];
-    }
+    writeText(folder + "/libraries/libjpeg.so.62", "");
+    ChildProgram program(QUOLM_WINDOWED, folder, {{"LD_LIBRARY_PATH", folder + "/libraries"}});
+    EXPECT_EQ(program.wait(10000), 255);
+    EXPECT_EQ(program.output(), "Error : Null Function Pointer\n");
+    EXPECT_EQ(program.errors(), "Could not load lime: " + folder + "/libraries/libjpeg.so.62: file too short\n");
 }
 
 TEST(Program, TheFullScreenProgramFillsTheScreen) {
