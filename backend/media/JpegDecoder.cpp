@@ -7,6 +7,7 @@
 #include <cstdio>
 // jpeglib.h needs size_t and FILE first.
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include <csetjmp>
 #include <stdexcept>
@@ -35,10 +36,30 @@ JpegMessages& messagesOf(j_common_ptr info) { return *reinterpret_cast<JpegMessa
     std::longjmp(messages.jump, 1);
 }
 
-// Level -1 is a warning: corrupt data, a premature end. The rest are traces.
+// Whether a warning means pixels went missing or wrong: data cut short or
+// spoilt. The others are headers libjpeg only wonders at (a JFIF version
+// of the future, an unknown colour transform, a broken ICC profile).
+bool spoilsPixels(int code) {
+    switch (code) {
+        case JWRN_BOGUS_PROGRESSION:
+        case JWRN_EXTRANEOUS_DATA:
+        case JWRN_HIT_MARKER:
+        case JWRN_HUFF_BAD_CODE:
+        case JWRN_ARITH_BAD_CODE:
+        case JWRN_JPEG_EOF:
+        case JWRN_MUST_RESYNC:
+        case JWRN_NOT_SEQUENTIAL:
+        case JWRN_TOO_MUCH_DATA:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Level -1 is a warning; the rest are traces. The first that spoils pixels is kept.
 void warned(j_common_ptr info, int level) {
     JpegMessages& messages = messagesOf(info);
-    if (level >= 0) return;
+    if (level >= 0 || !spoilsPixels(messages.manager.msg_code)) return;
     if (messages.manager.num_warnings++ == 0) messages.manager.format_message(info, messages.warning);
 }
 

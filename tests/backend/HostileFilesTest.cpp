@@ -251,6 +251,19 @@ TEST_F(HostileFiles, AJpegCutShortOrCorruptShowsWhatDecodedAndIsNamedInOneLine) 
         EXPECT_EQ(height, 64);
         EXPECT_TRUE(std::equal(decoded, decoded + 8 * 64, whole)) << c.name;
     }
+    // A header libjpeg only wonders at (a JFIF version of the future) spoils
+    // no pixel: nothing is said.
+    std::string future = jpeg;
+    const size_t jfif = future.find(std::string("JFIF\0", 5));
+    ASSERT_NE(jfif, std::string::npos);
+    future[jfif + 5] = 2;
+    writeText(folder + "/future.jpg", future);
+    testing::internal::CaptureStderr();
+    const auto picture = BitmapData::load(folder + "/future.jpg", 0);
+    const uint32_t* decoded = testEntries().decode(picture->nativeHandle(), &width, &height);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_TRUE(std::equal(decoded, decoded + 64 * 64, whole));
 }
 
 TEST_F(HostileFiles, OnlyRegularFilesAreOpenedForReading) {
