@@ -1,12 +1,15 @@
 #include "platform/native/Native.h"
 
 #include <dlfcn.h>
-#include <unistd.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
+
+#include "platform/native/LibraryFile.h"
 
 namespace platform::native {
 
@@ -25,44 +28,68 @@ std::string programFolder() {
     return slash == 0 ? std::string("/") : program.substr(0, slash);
 }
 
-struct Candidate {
-    std::string name;
-    // Opened as this path; otherwise the system's library search finds it.
-    bool path = false;
-};
+std::string inFolder(const std::string& folder, const std::string& name) {
+    return folder.ends_with('/') ? folder + name : folder + "/" + name;
+}
 
-// The names to try, in order. Only the program's own folder and the
-// system's library search: code never comes from the working directory,
-// which is wherever the player happened to start the game from (it still
-// decides where the manifest and the assets are read). The search keeps
-// the system's own rules: an empty entry or "." in LD_LIBRARY_PATH does
-// mean the working directory, but that is the user's own setting, and the
-// program's other libraries were already looked for there before it started.
-std::vector<Candidate> candidatesFor(const std::string& name, const std::string& folder) {
+// The folders the system's library search goes through, in its order:
+// LD_LIBRARY_PATH, the program's RPATH or RUNPATH, the system's own
+// folders. Only the absolute ones: an empty entry or "." in LD_LIBRARY_PATH
+// means the working directory, and code never comes from there. The
+// search's cache (ld.so.cache) is left out: it only ever holds lib*.so
+// names, never one of lime's.
+std::vector<std::string> librarySearchFolders() {
+    std::vector<std::string> folders;
+    void* program = dlopen(nullptr, RTLD_NOW);
+    if (program == nullptr) return folders;
+    Dl_serinfo size{};
+    if (dlinfo(program, RTLD_DI_SERINFOSIZE, &size) == 0) {
+        std::vector<std::max_align_t> buffer(size.dls_size / sizeof(std::max_align_t) + 1);
+        auto* info = reinterpret_cast<Dl_serinfo*>(buffer.data());
+        info->dls_size = size.dls_size;
+        info->dls_cnt = size.dls_cnt;
+        if (dlinfo(program, RTLD_DI_SERINFOSIZE, info) == 0 && dlinfo(program, RTLD_DI_SERINFO, info) == 0) {
+            const Dl_serpath* paths = info->dls_serpath;
+            for (unsigned i = 0; i < info->dls_cnt; ++i) {
+                if (paths[i].dls_name != nullptr && paths[i].dls_name[0] == '/') {
+                    folders.emplace_back(paths[i].dls_name);
+                }
+            }
+        }
+    }
+    dlclose(program);
+    return folders;
+}
+
+// The paths to try, in order: each name beside the program, then each
+// name through the folders of the system's library search. Never the
+// working directory, which is wherever the player happened to start the
+// game from (it still decides where the manifest and the assets are read).
+std::vector<std::string> candidatesFor(const std::string& name, const std::string& folder) {
     const char* extensions[] = {".dso", ".ndll", ""};
-    std::vector<Candidate> candidates;
+    std::vector<std::string> candidates;
     if (name.starts_with('/')) {
-        for (const char* extension : extensions) candidates.push_back({name + extension, true});
+        for (const char* extension : extensions) candidates.push_back(name + extension);
         return candidates;
     }
     if (!folder.empty()) {
-        const std::string base = (folder == "/" ? folder : folder + "/") + name;
-        for (const char* extension : extensions) candidates.push_back({base + extension, true});
+        for (const char* extension : extensions) candidates.push_back(inFolder(folder, name + extension));
     }
-    // dlopen takes a name holding a slash as a path from the working
-    // directory: such a name goes to the program's folder only.
+    // A name holding a slash would be a path from the working directory:
+    // such a name goes to the program's folder only.
     if (name.find('/') == std::string::npos) {
-        for (const char* extension : extensions) candidates.push_back({name + extension, false});
+        const std::vector<std::string> folders = librarySearchFolders();
+        for (const char* extension : extensions) {
+            for (const std::string& searched : folders) {
+                const std::string path = inFolder(searched, name + extension);
+                // The program's RUNPATH is its own folder again.
+                if (std::find(candidates.begin(), candidates.end(), path) == candidates.end()) {
+                    candidates.push_back(path);
+                }
+            }
+        }
     }
     return candidates;
-}
-
-// True when the candidate failed for want of a file rather than because the
-// file it found would not load. The library search names a file it found
-// by where it found it, and a name it found nowhere by the name alone.
-bool missing(const Candidate& candidate, const std::string& failure) {
-    if (candidate.path) return ::access(candidate.name.c_str(), F_OK) != 0;
-    return failure.starts_with(candidate.name + ":");
 }
 
 // Where a name was looked for, for the line that says it was found nowhere.
@@ -71,6 +98,24 @@ std::string whereLooked(const std::string& name, const std::string& folder) {
     std::string where = folder.empty() ? "" : " beside the program in " + folder;
     if (name.find('/') == std::string::npos) where += (where.empty() ? " in" : " nor in") + std::string(" the system's library search");
     return where;
+}
+
+// The text on one line: a name from a damaged file may hold any byte.
+std::string oneLine(std::string text) {
+    for (char& c : text) {
+        if ((c >= 0 && c < ' ') || c == 0x7f) c = '?';
+    }
+    return text;
+}
+
+// The first entry of the table, in its order, that the library lacks;
+// null when it has them all.
+const char* firstMissingEntry(void* library) {
+#define LIME_FIND(ret, name, args) \
+    if (dlsym(library, #name) == nullptr) return #name;
+    LIME_NATIVE_ENTRIES(LIME_FIND)
+#undef LIME_FIND
+    return nullptr;
 }
 
 }  // namespace
@@ -86,34 +131,42 @@ void bindByName(SymbolLookup lookup, void* context) {
 bool load(const std::string& name) {
     const bool debug = std::getenv("PLATFORM_LOAD_DEBUG") != nullptr;
     const std::string folder = programFolder();
-    const std::vector<Candidate> candidates = candidatesFor(name, folder);
     // Why nothing loaded: the first file that was there but would not
-    // load, or else that there was none.
+    // load, or else that there was none. A file refused does not end the
+    // search: the next name, or the next folder, may still hold the library.
     std::string reason;
-    for (const Candidate& candidate : candidates) {
-        if (debug) std::printf("Try %s\n", candidate.name.c_str());
-        void* library = dlopen(candidate.name.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (library == nullptr) {
-            const char* error = dlerror();
-            const std::string failure = error != nullptr ? error : "unknown failure";
-            if (debug) std::printf(" - failed: %s\n", failure.c_str());
-            if (reason.empty() && !missing(candidate, failure)) reason = failure;
+    for (const std::string& path : candidatesFor(name, folder)) {
+        if (debug) std::printf("Try %s\n", path.c_str());
+        const LibraryFileCheck check = checkLibraryFile(path);
+        if (check.missing || !check.refusal.empty()) {
+            if (debug) std::printf(" - failed: %s\n", check.missing ? "no such file" : check.refusal.c_str());
+            if (reason.empty()) reason = check.refusal;
             continue;
         }
-        // The first library that opens is the back end, usable or not.
-        if (dlsym(library, "lime_version") == nullptr) {
-            reason = candidate.name + " has no lime_version: it is not the lime library";
+        void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr) {
+            const char* error = dlerror();
+            const std::string failure = error != nullptr ? error : path + ": unknown failure";
+            if (debug) std::printf(" - failed: %s\n", failure.c_str());
+            if (reason.empty()) reason = failure;
+            continue;
+        }
+        // The first library that opens is the back end, usable or not: one
+        // that lacks an entry leaves the table empty rather than half bound.
+        if (const char* lacking = firstMissingEntry(library)) {
+            reason = path + " has no " + lacking;
+            if (std::string(lacking) == "lime_version") reason += ": it is not the lime library";
             if (debug) std::printf(" - failed: %s\n", reason.c_str());
             dlclose(library);
             break;
         }
-        if (debug) std::printf("Loaded : %s\n", candidate.name.c_str());
+        if (debug) std::printf("Loaded : %s\n", path.c_str());
         bindByName(dlLookup, library);
         return true;
     }
     if (debug) std::printf("Could not load %s\n", name.c_str());
     if (reason.empty()) reason = "no " + name + ".dso, " + name + ".ndll or " + name + whereLooked(name, folder);
-    std::fprintf(stderr, "Could not load %s: %s\n", name.c_str(), reason.c_str());
+    std::fprintf(stderr, "Could not load %s: %s\n", name.c_str(), oneLine(reason).c_str());
     return false;
 }
 

@@ -22,14 +22,18 @@ using SymbolLookup = void* (*)(void* context, const char* name);
 void bindByName(SymbolLookup lookup, void* context);
 
 // Loads the library `name` with the extensions ".dso", ".ndll" and none,
-// first from the running program's own folder, then through the system's
-// library search; never from the working directory. An absolute `name` is
-// tried only as given. The first library that opens is the one: binds its
-// entries and returns true. Returns false, leaving the table empty, when
-// none opens or the one that opens has no lime_version, and then writes
-// one line on standard error with the reason (a file missing everywhere,
-// or what the system said of the file that would not load).
-// PLATFORM_LOAD_DEBUG prints every step on standard output.
+// first from the running program's own folder, then from each absolute
+// folder of the system's library search in its order; never from the
+// working directory. An absolute `name` is tried only as given. Each file
+// is looked at before the dynamic loader gets it: what is not a regular
+// file, or whose ELF structure does not hold together, is refused and the
+// search goes on. The first library that opens is the one: when it has
+// every entry of the table, binds them and returns true. Returns false,
+// leaving the table empty, when none opens or the one that opens lacks an
+// entry, and then writes one line on standard error with the reason (a
+// file missing everywhere, why the first file there was refused or would
+// not load, or the first entry missing). PLATFORM_LOAD_DEBUG prints every
+// step on standard output.
 bool load(const std::string& name = "lime");
 
 // Forgets every binding (tests).

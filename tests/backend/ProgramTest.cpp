@@ -8,10 +8,13 @@
 #include <SDL_image.h>
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
+#include <link.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -34,6 +37,40 @@ using namespace backendtest;
 namespace {
 
 std::string folderOf(const std::string& path) { return std::filesystem::path(path).parent_path().string(); }
+
+// The bytes of a file.
+std::string contentOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Where a library's program headers end in its file, and where the last
+// of the bytes its loadable segments take from the file ends.
+struct LibraryExtents {
+    size_t programHeadersEnd = 0;
+    size_t loadableEnd = 0;
+};
+
+LibraryExtents extentsOf(const std::string& library) {
+    ElfW(Ehdr) header;
+    std::memcpy(&header, library.data(), sizeof header);
+    LibraryExtents extents;
+    extents.programHeadersEnd = header.e_phoff + size_t{header.e_phnum} * header.e_phentsize;
+    for (size_t i = 0; i < header.e_phnum; ++i) {
+        ElfW(Phdr) segment;
+        std::memcpy(&segment, library.data() + header.e_phoff + i * header.e_phentsize, sizeof segment);
+        if (segment.p_type == PT_LOAD) {
+            extents.loadableEnd = std::max<size_t>(extents.loadableEnd, segment.p_offset + segment.p_filesz);
+        }
+    }
+    return extents;
+}
+
+// The library with every byte from `from` on zeroed.
+std::string zeroedFrom(std::string library, size_t from) {
+    std::fill(library.begin() + static_cast<std::ptrdiff_t>(from), library.end(), '\0');
+    return library;
+}
 
 // A display name with no X server behind it.
 std::string unusedDisplay() {
@@ -133,12 +170,23 @@ private:
 TEST(Program, WithoutAUsableLibraryItSaysNullFunctionPointerAndWhy) {
     // The program alone in a folder, or beside a lime.ndll that is not one;
     // started from that folder, with no library path of the user's. The
-    // line on standard error tells a missing file from a broken one.
+    // line on standard error tells a missing file from a broken one. A
+    // library cut short or zeroed is refused before the dynamic loader maps
+    // it: mapped, it would die of a bus error or a bad address in there.
     using Plant = std::function<void(const std::string& folder)>;
     struct Case {
-        const char* name;
+        std::string name;
         Plant plant;
         std::string reason;  // "@" stands for the folder
+    };
+    const std::string lime = contentOf(LIME_LIBRARY_BASE ".ndll");
+    const LibraryExtents extents = extentsOf(lime);
+    const auto cut = [&](size_t size) {
+        return Case{
+            "cut to " + std::to_string(size),
+            [&lime, size](const std::string& folder) { writeText(folder + "/lime.ndll", lime.substr(0, size)); },
+            "@/lime.ndll: cut short: its loadable segments need " + std::to_string(extents.loadableEnd) +
+                " bytes, the file has " + std::to_string(size)};
     };
     const Case cases[] = {
         {"missing", [](const std::string&) {},
@@ -149,9 +197,30 @@ TEST(Program, WithoutAUsableLibraryItSaysNullFunctionPointerAndWhy) {
          "@/lime.ndll: file too short"},
         {"other", [](const std::string& folder) { std::filesystem::copy_file(PLANTED_LIBRARY, folder + "/lime.ndll"); },
          "@/lime.ndll has no lime_version: it is not the lime library"},
+        {"version only",
+         [](const std::string& folder) { std::filesystem::copy_file(VERSION_ONLY_LIBRARY, folder + "/lime.ndll"); },
+         "@/lime.ndll has no lime_set_package"},
+        cut(4096),
+        cut(65536),
+        cut(196 * 1024),
+        cut(extents.loadableEnd - 1),
+        {"zeroed behind its ELF header",
+         [&lime](const std::string& folder) { writeText(folder + "/lime.ndll", zeroedFrom(lime, sizeof(ElfW(Ehdr)))); },
+         "@/lime.ndll: no loadable segment"},
+        {"zeroed behind its program headers",
+         [&lime, &extents](const std::string& folder) {
+             writeText(folder + "/lime.ndll", zeroedFrom(lime, extents.programHeadersEnd));
+         },
+         "@/lime.ndll: no string table in its dynamic section"},
+        // Opened as a file, it would wait for a writer for ever.
+        {"a FIFO", [](const std::string& folder) { mkfifo((folder + "/lime.ndll").c_str(), 0600); },
+         "@/lime.ndll: not a regular file"},
     };
+    // The cuts lie inside the loadable segments.
+    ASSERT_LT(196u * 1024, extents.loadableEnd);
+    int number = 0;
     for (const Case& c : cases) {
-        const std::string folder = tempFolder(std::string("unusable-") + c.name);
+        const std::string folder = tempFolder("unusable-" + std::to_string(number++));
         std::filesystem::copy_file(QUOLM_WINDOWED, folder + "/quolm-windowed");
         c.plant(folder);
         ChildProgram program(folder + "/quolm-windowed", folder, {{"LD_LIBRARY_PATH", ""}});
@@ -200,6 +269,29 @@ TEST(Program, ALibraryPlantedInTheWorkingFolderNeverRuns) {
     EXPECT_EQ(program.wait(10000), 255);
     EXPECT_FALSE(std::filesystem::exists(start + "/planted-library-ran"));
     EXPECT_EQ(program.output(), "Error : Null Function Pointer\n");
+}
+
+TEST(Program, AnEmptyEntryOrADotInTheLibraryPathRunsNoLibraryFromTheWorkingFolder) {
+    // To the system's library search an empty entry or "." in the user's
+    // LD_LIBRARY_PATH means the working folder: with no back end beside the
+    // program, a library planted there under one of lime's names would be
+    // the one found. An empty LD_LIBRARY_PATH (removed here) means nothing.
+    const std::string alone = tempFolder("relative-alone");
+    std::filesystem::copy_file(QUOLM_WINDOWED, alone + "/quolm-windowed");
+    const std::string missing = "Could not load lime: no lime.dso, lime.ndll or lime beside the program in " + alone +
+                                " nor in the system's library search\n";
+    for (const char* path : {"", ":", "/usr/lib:", ".", ":/usr/lib"}) {
+        for (const char* name : {"lime.dso", "lime.ndll", "lime"}) {
+            const std::string what = std::string("LD_LIBRARY_PATH=\"") + path + "\", " + name;
+            const std::string start = tempFolder("relative-start");
+            std::filesystem::copy_file(PLANTED_LIBRARY, start + "/" + name);
+            ChildProgram program(alone + "/quolm-windowed", start, {{"LD_LIBRARY_PATH", path}});
+            EXPECT_EQ(program.wait(10000), 255) << what;
+            EXPECT_FALSE(std::filesystem::exists(start + "/planted-library-ran")) << what;
+            EXPECT_EQ(program.output(), "Error : Null Function Pointer\n") << what;
+            EXPECT_EQ(program.errors(), missing) << what;
+        }
+    }
 }
 
 TEST(Program, EachProgramHandsItsOwnWindowFlagsToTheBackEnd) {
