@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "tests/backend/EntriesFixture.h"
 #include "tests/backend/MenuScoreBox.h"
 #include "tests/backend/PngKinds.h"
+#include "tests/backend/WavKinds.h"
 
 using namespace platform;
 using namespace backendtest;
@@ -219,8 +221,9 @@ TEST_F(Entries, AMissingOrBrokenSoundWritesTheLoadersLine) {
 }
 
 TEST_F(Entries, ASoundLoadsExactlyWhenSDLsLoaderTakesTheWholeFile) {
-    // The load reads a WAV's chunks, not its samples; its verdict must be
-    // the one a whole read by SDL gives.
+    // The load reads a WAV's header, not its samples; its verdict must be
+    // the one a whole read by SDL gives, and the samples decoded later
+    // those SDL gives.
     for (const auto& [name, bytes] : wavVariants()) {
         const std::string path = folder + "/" + name + ".wav";
         writeText(path, bytes);
@@ -228,12 +231,105 @@ TEST_F(Entries, ASoundLoadsExactlyWhenSDLsLoaderTakesTheWholeFile) {
         Uint8* samples = nullptr;
         Uint32 length = 0;
         const bool sdlTakesIt = SDL_LoadWAV(path.c_str(), &spec, &samples, &length) != nullptr;
+        const std::string sdlSamples(reinterpret_cast<const char*>(samples), sdlTakesIt ? length : 0);
         if (sdlTakesIt) SDL_FreeWAV(samples);
         testing::internal::CaptureStdout();
         Sound sound(std::make_shared<URLRequest>(path));
         const std::string printed = testing::internal::GetCapturedStdout();
         EXPECT_EQ(sound.nativeHandle() != nullptr, sdlTakesIt) << name;
         EXPECT_EQ(printed, sdlTakesIt ? "" : "Sound:100: Error: Could not load \"" + path + "\"\n") << name;
+        if (!sdlTakesIt || sound.nativeHandle() == nullptr) continue;
+        uint32_t decoded = 0;
+        const uint8_t* ours = testEntries().soundSamples(sound.nativeHandle(), 0, &decoded);
+        ASSERT_NE(ours, nullptr) << name;
+        EXPECT_TRUE(std::string(reinterpret_cast<const char*>(ours), decoded) == sdlSamples)
+            << name << ": " << decoded << " bytes decoded, " << sdlSamples.size() << " from SDL";
+    }
+}
+
+TEST_F(Entries, ASoundWhoseSamplesTheHeaderCannotVouchForLoadsAndPlaysWhatItHolds) {
+    // What SDL finds only in the samples: an MS ADPCM block naming a
+    // predictor the file lacks decodes to nothing (the sound plays nothing,
+    // where SDL would refuse it or read past its list); a block alignment
+    // smaller than a frame gives the whole frames the data holds, which SDL
+    // gives too before going on past them.
+    for (const WavBeyondItsHeader& c : wavsBeyondTheirHeaders()) {
+        const std::string path = folder + "/" + c.name + ".wav";
+        writeText(path, c.bytes);
+        SDL_AudioSpec spec;
+        Uint8* samples = nullptr;
+        Uint32 length = 0;
+        const bool sdlTakesIt = SDL_LoadWAV(path.c_str(), &spec, &samples, &length) != nullptr;
+        const std::string sdlSamples(reinterpret_cast<const char*>(samples), sdlTakesIt ? length : 0);
+        if (sdlTakesIt) SDL_FreeWAV(samples);
+        EXPECT_EQ(sdlTakesIt, c.sdlTakesIt) << c.name;
+        testing::internal::CaptureStdout();
+        Sound sound(std::make_shared<URLRequest>(path));
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << c.name;
+        ASSERT_NE(sound.nativeHandle(), nullptr) << c.name;
+        uint32_t decoded = 0;
+        const uint8_t* ours = testEntries().soundSamples(sound.nativeHandle(), 0, &decoded);
+        if (c.decodedBytes < 0) {
+            EXPECT_EQ(ours, nullptr) << c.name;
+            EXPECT_EQ(testEntries().soundSamples(sound.nativeHandle(), 1, &decoded), nullptr) << c.name;
+            continue;
+        }
+        ASSERT_NE(ours, nullptr) << c.name;
+        EXPECT_EQ(decoded, c.decodedBytes) << c.name;
+        EXPECT_LE(decoded, sdlSamples.size()) << c.name;
+        EXPECT_TRUE(std::string(reinterpret_cast<const char*>(ours), decoded) == sdlSamples.substr(0, decoded)) << c.name;
+    }
+}
+
+TEST_F(Entries, EveryKindOfSoundDecodesAndConvertsToWhatSDLGives) {
+    // At the device's rate, so that the conversion only widens and copies
+    // channels: SDL's loader and an SDL conversion of its samples are the
+    // reference, sample for sample.
+    for (const WavKind& kind : wavKinds()) {
+        for (const int channels : {1, 2}) {
+            for (const bool noise : {false, true}) {
+                const std::string name = std::string(kind.name) + (channels == 1 ? "-mono" : "-stereo") +
+                                         (noise ? "-noise" : "-tone");
+                const WavBlock block = wavBlock(kind, channels);
+                const uint32_t blocks = block.frames > 1 ? 3 : 3000;
+                const std::string path = folder + "/" + name + ".wav";
+                writeText(path, wavHeader(kind, 44100, channels, blocks) + wavData(kind, channels, blocks, noise));
+                SDL_AudioSpec spec;
+                Uint8* samples = nullptr;
+                Uint32 length = 0;
+                ASSERT_NE(SDL_LoadWAV(path.c_str(), &spec, &samples, &length), nullptr) << name << SDL_GetError();
+                ASSERT_EQ(length, blocks * block.frames * SDL_AUDIO_BITSIZE(spec.format) / 8 * channels) << name;
+                SDL_AudioCVT cvt;
+                ASSERT_GE(SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 2, 44100), 0);
+                std::vector<Uint8> converted(static_cast<size_t>(length) * std::max(cvt.len_mult, 1));
+                std::copy(samples, samples + length, converted.begin());
+                cvt.buf = converted.data();
+                cvt.len = static_cast<int>(length);
+                ASSERT_EQ(SDL_ConvertAudio(&cvt), 0) << name;
+                const std::string sdlSamples(reinterpret_cast<const char*>(samples), length);
+                const std::string sdlConverted(reinterpret_cast<const char*>(converted.data()),
+                                               static_cast<size_t>(cvt.len_cvt));
+                SDL_FreeWAV(samples);
+                // Not silence: the encoders wrote what they meant to.
+                int loudest = 0;
+                for (size_t i = 0; i + 1 < sdlConverted.size(); i += 2) {
+                    loudest = std::max(loudest, std::abs(static_cast<int>(static_cast<int16_t>(
+                                                    static_cast<uint8_t>(sdlConverted[i]) | sdlConverted[i + 1] << 8))));
+                }
+                EXPECT_GT(loudest, 4000) << name;
+
+                Sound sound(std::make_shared<URLRequest>(path));
+                ASSERT_NE(sound.nativeHandle(), nullptr) << name;
+                uint32_t size = 0;
+                const uint8_t* ours = testEntries().soundSamples(sound.nativeHandle(), 0, &size);
+                ASSERT_NE(ours, nullptr) << name;
+                EXPECT_TRUE(std::string(reinterpret_cast<const char*>(ours), size) == sdlSamples) << name;
+                ours = testEntries().soundSamples(sound.nativeHandle(), 1, &size);
+                ASSERT_NE(ours, nullptr) << name;
+                EXPECT_TRUE(std::string(reinterpret_cast<const char*>(ours), size) == sdlConverted)
+                    << name << ": " << size << " bytes converted, " << sdlConverted.size() << " by SDL";
+            }
+        }
     }
 }
 
