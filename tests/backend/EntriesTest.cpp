@@ -376,6 +376,35 @@ TEST_F(Entries, ALongSoundIsConvertedForTheDeviceWhileTheCallerGoesOn) {
     EXPECT_LT(longestCall, std::max(100.0, millisecondsSince(start) / 4));
 }
 
+TEST_F(Entries, ALongCompressedSoundIsDecodedForTheDeviceWhileTheCallerGoesOn) {
+    // IMA ADPCM at 44.1 kHz for twelve minutes: 16 MB of file, 124 MiB once
+    // decoded and converted for the device.
+    const WavKind ima{"ima-adpcm", 0x11, 4, false};
+    constexpr uint32_t kBlocks = 16000;
+    writeSparseWav(folder + "/long.wav", ima, 44100, 1, kBlocks);
+    const double lengthMs = kBlocks * wavBlock(ima, 1).frames * 1000.0 / 44100;
+    // The load is a call too: it reads the header, and decodes nothing.
+    const auto start = Clock::now();
+    Sound sound(std::make_shared<URLRequest>(folder + "/long.wav"), nullptr, true);
+    ASSERT_NE(sound.nativeHandle(), nullptr);
+    double longestCall = millisecondsSince(start);
+    // Its last 50 ms, once it is ready.
+    const auto play = Clock::now();
+    auto channel = sound.play(lengthMs - 50, 0, nullptr);
+    longestCall = std::max(longestCall, millisecondsSince(play));
+    ASSERT_TRUE(channel->playing());
+    bool completed = false;
+    channel->addEventListener(Event::SOUND_COMPLETE, Listener([&](Event&) { completed = true; }));
+    while (!completed && millisecondsSince(start) < 60000) {
+        const auto call = Clock::now();
+        channel->checkComplete();
+        longestCall = std::max(longestCall, millisecondsSince(call));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(completed);
+    EXPECT_LT(longestCall, std::max(100.0, millisecondsSince(start) / 4));
+}
+
 TEST_F(Entries, StopReplayAndReleaseWhileASoundIsConvertedLeaveTheOthersPlaying) {
     writeSparseWav(folder + "/long.wav", 8000, 1, 8, 4000000);
     writeWav(folder + "/tone.wav", 100);
