@@ -3,6 +3,7 @@
 // device.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -331,6 +332,77 @@ TEST_F(Entries, EveryKindOfSoundDecodesAndConvertsToWhatSDLGives) {
             }
         }
     }
+}
+
+TEST_F(Entries, AFileChangedInPlaceAfterItsLoadChangesNoSoundsLength) {
+    // A sound reads only the extents its header gave at the load: cut
+    // short, the file's missing bytes read as zeros; grown, it gives no more.
+    const WavKind ima{"ima-adpcm", 0x11, 4, false};
+    const WavBlock block = wavBlock(ima, 1);
+    const std::string path = folder + "/tone.wav", header = wavHeader(ima, 44100, 1, 3);
+    writeText(path, header + wavData(ima, 1, 3, false));
+    Sound sound(std::make_shared<URLRequest>(path));
+    ASSERT_NE(sound.nativeHandle(), nullptr);
+    uint32_t length = 0;
+    const uint8_t* samples = testEntries().soundSamples(sound.nativeHandle(), 0, &length);
+    ASSERT_NE(samples, nullptr);
+    const std::string whole(reinterpret_cast<const char*>(samples), length);
+    ASSERT_EQ(whole.size(), 3 * block.frames * 2);
+
+    std::filesystem::resize_file(path, header.size() + block.bytes + 100);
+    samples = testEntries().soundSamples(sound.nativeHandle(), 0, &length);
+    ASSERT_NE(samples, nullptr);
+    EXPECT_EQ(length, whole.size());
+    EXPECT_TRUE(std::string(reinterpret_cast<const char*>(samples), block.frames * 2) == whole.substr(0, block.frames * 2));
+    ASSERT_NE(testEntries().soundSamples(sound.nativeHandle(), 1, &length), nullptr);
+    EXPECT_EQ(length, 3 * block.frames * 4);  // 44.1 kHz stereo
+
+    writeText(path, header + wavData(ima, 1, 30, false));
+    samples = testEntries().soundSamples(sound.nativeHandle(), 0, &length);
+    ASSERT_NE(samples, nullptr);
+    EXPECT_TRUE(std::string(reinterpret_cast<const char*>(samples), length) == whole);
+}
+
+TEST_F(Entries, ASoundKeepsItsFileOpenUntilReleasedAndSoundsKeepAtMostHalfTheDescriptors) {
+    // Each sound keeps the file it loaded open. With 64 descriptors for the
+    // process, sounds keep 32 at the most: pictures, fonts and the display
+    // find the others.
+    writeWav(folder + "/tone.wav", 10);
+    // How many descriptors hold the file, once that is `expected` (a sound
+    // released while its samples convert is let go by the sound thread).
+    const auto filesOpen = [this](int expected) {
+        int count = 0;
+        for (const auto start = Clock::now(); millisecondsSince(start) < 2000;) {
+            count = 0;
+            for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+                std::error_code error;
+                count += std::filesystem::read_symlink(entry.path(), error) == folder + "/tone.wav" ? 1 : 0;
+            }
+            if (count == expected) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return count;
+    };
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit few = saved;
+    few.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
+    std::vector<std::unique_ptr<Sound>> sounds;
+    testing::internal::CaptureStdout();
+    for (int i = 0; i < 40; ++i) sounds.push_back(std::make_unique<Sound>(std::make_shared<URLRequest>(folder + "/tone.wav")));
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(std::count_if(sounds.begin(), sounds.end(), [](const auto& sound) { return sound->nativeHandle() != nullptr; }), 32);
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 8);
+    EXPECT_EQ(filesOpen(32), 32);
+    // A sound released gives its file back, and its place.
+    sounds.erase(sounds.begin());
+    EXPECT_EQ(filesOpen(31), 31);
+    sounds.push_back(std::make_unique<Sound>(std::make_shared<URLRequest>(folder + "/tone.wav")));
+    EXPECT_NE(sounds.back()->nativeHandle(), nullptr);
+    sounds.clear();
+    EXPECT_EQ(filesOpen(0), 0);
+    setrlimit(RLIMIT_NOFILE, &saved);
 }
 
 TEST_F(Entries, ASoundPlaysOncePlusItsLoopsThenCompletes) {
