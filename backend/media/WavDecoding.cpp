@@ -122,8 +122,10 @@ void decodeMsBlock(const WavHeader& wav, const Uint8* block, Sint16* out) {
         const int c = n % channels;
         const int nibble = n & 1 ? nibbles[n / 2] & 0xF : nibbles[n / 2] >> 4;
         Sint16* sample = out + 2 * channels + n;
-        // C's division, which rounds towards zero, as SDL's.
-        const int predicted = (sample[-channels] * first[c] + sample[-2 * channels] * second[c]) / 256;
+        // In 32 bits, as SDL's sum (which a file's own predictors can carry
+        // past them), and C's division, which rounds towards zero.
+        const Sint64 sum = Sint64{sample[-channels]} * first[c] + Sint64{sample[-2 * channels]} * second[c];
+        const int predicted = static_cast<Sint32>(static_cast<Uint32>(sum)) / 256;
         *sample = clamp16(predicted + delta[c] * (nibble >= 8 ? nibble - 16 : nibble));
         delta[c] = std::clamp(delta[c] * kMsAdaptation[nibble] / 256, 16, 65535);
     }

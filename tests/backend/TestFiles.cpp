@@ -351,6 +351,12 @@ std::vector<std::pair<std::string, std::string>> wavVariants() {
     shape("ms-adpcm", msFormat(1, 500, presets), msBlocks(1, 3, 7));
     shape("ms-adpcm-stereo", msFormat(2, 500, presets), msBlocks(2, 2, 7) + noise.substr(0, 100));
     shape("ms-adpcm-eighth-predictor", msFormat(1, 500, eight), msBlocks(1, 4, 8));
+    // An eighth predictor of -32768 twice, over two samples of -32768: the
+    // prediction's sum reaches 2^31, and SDL's 32 bits wrap it to -2^31.
+    std::vector<int> loudest = presets;
+    loudest.insert(loudest.end(), {-32768, -32768});
+    std::string wrapping = std::string(1, '\x07') + std::string("\x10\0\0\x80\0\x80", 6) + std::string(249, '\0');
+    shape("ms-adpcm-predictions-past-32-bits", msFormat(1, 500, loudest), wrapping);
     shape("ms-adpcm-samples-per-block-zero", msFormat(1, 0, presets), msBlocks(1, 2, 7));
     shape("ms-adpcm-samples-per-block-one", msFormat(1, 1, presets), msBlocks(1, 2, 7));
     shape("ms-adpcm-samples-per-block-too-many", msFormat(1, 501, presets), msBlocks(1, 2, 7));
