@@ -85,7 +85,8 @@ private:
 
 Uint64 deviceBytes(const WavHeader& wav) {
     if (wav.rate <= 0) return 0;
-    const Uint64 frames = (wav.frames * kDeviceRate + static_cast<Uint64>(wav.rate) - 1) / static_cast<Uint64>(wav.rate);
+    const auto rate = static_cast<Uint64>(wav.rate);
+    const Uint64 frames = (wav.frames * kDeviceRate + rate - 1) / rate;
     return frames * kDeviceFrameBytes;
 }
 
@@ -94,9 +95,8 @@ bool convertForDevice(int fd, const WavHeader& wav, const std::atomic<bool>& can
     Conversion conversion;
     if (!conversion.begin(wav)) return false;
     try {
-        if (!decodeWav(fd, wav, [&](const Uint8* bytes, size_t size) { return !cancelled && conversion.put(bytes, size); })) {
-            return false;
-        }
+        const auto put = [&](const Uint8* bytes, size_t size) { return !cancelled && conversion.put(bytes, size); };
+        if (!decodeWav(fd, wav, put)) return false;
     } catch (const std::exception&) {
         // A block SDL's loader would have refused the file for: nothing plays.
         return false;

@@ -278,7 +278,8 @@ TEST_F(Entries, ASoundWhoseSamplesTheHeaderCannotVouchForLoadsAndPlaysWhatItHold
         ASSERT_NE(ours, nullptr) << c.name;
         EXPECT_EQ(decoded, c.decodedBytes) << c.name;
         EXPECT_LE(decoded, sdlSamples.size()) << c.name;
-        EXPECT_TRUE(std::string(reinterpret_cast<const char*>(ours), decoded) == sdlSamples.substr(0, decoded)) << c.name;
+        EXPECT_TRUE(std::string(reinterpret_cast<const char*>(ours), decoded) == sdlSamples.substr(0, decoded))
+            << c.name;
     }
 }
 
@@ -314,8 +315,9 @@ TEST_F(Entries, EveryKindOfSoundDecodesAndConvertsToWhatSDLGives) {
                 // Not silence: the encoders wrote what they meant to.
                 int loudest = 0;
                 for (size_t i = 0; i + 1 < sdlConverted.size(); i += 2) {
-                    loudest = std::max(loudest, std::abs(static_cast<int>(static_cast<int16_t>(
-                                                    static_cast<uint8_t>(sdlConverted[i]) | sdlConverted[i + 1] << 8))));
+                    const auto sample =
+                        static_cast<int16_t>(static_cast<uint8_t>(sdlConverted[i]) | sdlConverted[i + 1] << 8);
+                    loudest = std::max(loudest, std::abs(static_cast<int>(sample)));
                 }
                 EXPECT_GT(loudest, 4000) << name;
 
@@ -353,7 +355,8 @@ TEST_F(Entries, AFileChangedInPlaceAfterItsLoadChangesNoSoundsLength) {
     samples = testEntries().soundSamples(sound.nativeHandle(), 0, &length);
     ASSERT_NE(samples, nullptr);
     EXPECT_EQ(length, whole.size());
-    EXPECT_TRUE(std::string(reinterpret_cast<const char*>(samples), block.frames * 2) == whole.substr(0, block.frames * 2));
+    const size_t firstBlock = block.frames * 2;
+    EXPECT_TRUE(std::string(reinterpret_cast<const char*>(samples), firstBlock) == whole.substr(0, firstBlock));
     ASSERT_NE(testEntries().soundSamples(sound.nativeHandle(), 1, &length), nullptr);
     EXPECT_EQ(length, 3 * block.frames * 4);  // 44.1 kHz stereo
 
@@ -390,9 +393,12 @@ TEST_F(Entries, ASoundKeepsItsFileOpenUntilReleasedAndSoundsKeepAtMostHalfTheDes
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
     std::vector<std::unique_ptr<Sound>> sounds;
     testing::internal::CaptureStdout();
-    for (int i = 0; i < 40; ++i) sounds.push_back(std::make_unique<Sound>(std::make_shared<URLRequest>(folder + "/tone.wav")));
+    for (int i = 0; i < 40; ++i) {
+        sounds.push_back(std::make_unique<Sound>(std::make_shared<URLRequest>(folder + "/tone.wav")));
+    }
     const std::string printed = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(std::count_if(sounds.begin(), sounds.end(), [](const auto& sound) { return sound->nativeHandle() != nullptr; }), 32);
+    const auto loaded = [](const auto& sound) { return sound->nativeHandle() != nullptr; };
+    EXPECT_EQ(std::count_if(sounds.begin(), sounds.end(), loaded), 32);
     EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 8);
     EXPECT_EQ(filesOpen(32), 32);
     // A sound released gives its file back, and its place.

@@ -332,17 +332,17 @@ TEST_F(HostileFiles, EveryKindOfSoundIsHeldToTheCapByItsHeaderAlone) {
             testing::internal::CaptureStdout();
             const auto start = std::chrono::steady_clock::now();
             const bool loaded = Sound(std::make_shared<URLRequest>(path)).nativeHandle() != nullptr;
-            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
             EXPECT_EQ(testing::internal::GetCapturedStdout(),
                       c.loads ? "" : "Sound:100: Error: Could not load \"" + path + "\"\n")
                 << name;
             EXPECT_EQ(loaded, c.loads) << name;
-            EXPECT_LT(ms, 250) << name;
+            EXPECT_LT(took.count(), 250) << name;
             // The load alone, with no device to convert for; in one malloc
             // arena, or the sound thread's first allocation may reserve
             // 128 MiB of address space for an arena of its own.
-            ChildProgram probe(LIME_LOAD_PEAK, folder, {{"SDL_AUDIODRIVER", "no-such-driver"}, {"MALLOC_ARENA_MAX", "1"}},
-                               {"sound", name});
+            ChildProgram probe(LIME_LOAD_PEAK, folder,
+                               {{"SDL_AUDIODRIVER", "no-such-driver"}, {"MALLOC_ARENA_MAX", "1"}}, {"sound", name});
             ASSERT_EQ(probe.wait(60000), 0) << name << "\n" << probe.errors();
             EXPECT_EQ(probe.output().substr(0, probe.output().find(' ')), c.loads ? "loaded" : "refused") << name;
             EXPECT_LT(std::stol(probe.output().substr(probe.output().find(' '))), 64) << name;

@@ -495,10 +495,10 @@ TEST(Program, EscQuitsAtOnceWhateverTheLengthOfTheFirstTune) {
         std::string output;
     };
     const WavKind pcm8{"pcm-8", 1, 8, false}, ima{"ima-adpcm", 0x11, 4, false};
-    for (const Case& c :
-         {Case{"tune-too-long", pcm8, 8000, 200000000, "Sound:100: Error: Could not load \"audio/levelb.wav\"\n"},
-          Case{"tune-long", pcm8, 8000, 5800000, ""},
-          Case{"ima-tune-too-long", ima, 44100, 500000000 / 1024, "Sound:100: Error: Could not load \"audio/levelb.wav\"\n"}}) {
+    const std::string refused = "Sound:100: Error: Could not load \"audio/levelb.wav\"\n";
+    for (const Case& c : {Case{"tune-too-long", pcm8, 8000, 200000000, refused},
+                          Case{"tune-long", pcm8, 8000, 5800000, ""},
+                          Case{"ima-tune-too-long", ima, 44100, 500000000 / 1024, refused}}) {
         const std::string folder = gameWithoutItsTune(c.name);
         writeSparseWav(folder + "/audio/levelb.wav", c.kind, c.rate, 1, c.blocks);
         ChildProgram program(QUOLM_WINDOWED, folder, {{"SDL_AUDIODRIVER", "dummy"}});

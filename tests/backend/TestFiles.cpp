@@ -342,7 +342,9 @@ std::vector<std::pair<std::string, std::string>> wavVariants() {
     const auto msBlocks = [&](int channels, int blocks, int predictors) {
         std::string bytes = noise.substr(0, static_cast<size_t>(256 * channels * blocks));
         for (int b = 0; b < blocks; ++b) {
-            for (int c = 0; c < channels; ++c) bytes[static_cast<size_t>(256 * channels * b + c)] = static_cast<char>((b + c) % predictors);
+            for (int c = 0; c < channels; ++c) {
+                bytes[static_cast<size_t>(256 * channels * b + c)] = static_cast<char>((b + c) % predictors);
+            }
         }
         return bytes;
     };
@@ -360,7 +362,8 @@ std::vector<std::pair<std::string, std::string>> wavVariants() {
     shape("ms-adpcm-samples-per-block-zero", msFormat(1, 0, presets), msBlocks(1, 2, 7));
     shape("ms-adpcm-samples-per-block-one", msFormat(1, 1, presets), msBlocks(1, 2, 7));
     shape("ms-adpcm-samples-per-block-too-many", msFormat(1, 501, presets), msBlocks(1, 2, 7));
-    shape("ms-adpcm-six-predictors", msFormat(1, 500, std::vector<int>(presets.begin(), presets.end() - 2)), msBlocks(1, 2, 6));
+    const std::vector<int> six(presets.begin(), presets.end() - 2);
+    shape("ms-adpcm-six-predictors", msFormat(1, 500, six), msBlocks(1, 2, 6));
     std::vector<int> wrong = presets;
     wrong[13] = -231;
     shape("ms-adpcm-wrong-presets", msFormat(1, 500, wrong), msBlocks(1, 2, 7));

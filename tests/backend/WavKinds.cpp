@@ -14,7 +14,7 @@ namespace backendtest {
 
 namespace {
 
-constexpr int kPcm = 1, kMsAdpcm = 2, kFloat = 3, kImaAdpcm = 0x11;
+constexpr int kPcm = 1, kMsAdpcm = 2, kFloat = 3, kALaw = 6, kMuLaw = 7, kImaAdpcm = 0x11;
 
 constexpr int kImaSteps[89] = {
     7,     8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,    25,    28,
@@ -140,13 +140,20 @@ std::string msBlock(int channels, uint32_t frames, uint64_t first) {
 
 std::vector<WavKind> wavKinds() {
     return {
-        {"pcm-8", kPcm, 8, false},           {"pcm-16", kPcm, 16, false},
-        {"pcm-24", kPcm, 24, false},         {"pcm-32", kPcm, 32, false},
-        {"float", kFloat, 32, false},        {"mu-law", 7, 8, false},
-        {"a-law", 6, 8, false},              {"ima-adpcm", kImaAdpcm, 4, false},
-        {"ms-adpcm", kMsAdpcm, 4, false},    {"extensible-pcm-16", kPcm, 16, true},
-        {"extensible-pcm-24", kPcm, 24, true}, {"extensible-float", kFloat, 32, true},
-        {"extensible-mu-law", 7, 8, true},   {"extensible-ima-adpcm", kImaAdpcm, 4, true},
+        {"pcm-8", kPcm, 8, false},
+        {"pcm-16", kPcm, 16, false},
+        {"pcm-24", kPcm, 24, false},
+        {"pcm-32", kPcm, 32, false},
+        {"float", kFloat, 32, false},
+        {"mu-law", kMuLaw, 8, false},
+        {"a-law", kALaw, 8, false},
+        {"ima-adpcm", kImaAdpcm, 4, false},
+        {"ms-adpcm", kMsAdpcm, 4, false},
+        {"extensible-pcm-16", kPcm, 16, true},
+        {"extensible-pcm-24", kPcm, 24, true},
+        {"extensible-float", kFloat, 32, true},
+        {"extensible-mu-law", kMuLaw, 8, true},
+        {"extensible-ima-adpcm", kImaAdpcm, 4, true},
     };
 }
 
@@ -202,7 +209,9 @@ std::string wavData(const WavKind& kind, int channels, uint32_t blocks, bool noi
         for (uint64_t i = 0; i < uint64_t{blocks} * block.bytes; ++i) out += static_cast<char>(random() & 0xFF);
         if (kind.tag == kMsAdpcm) {
             for (uint32_t b = 0; b < blocks; ++b) {
-                for (int c = 0; c < channels; ++c) out[b * block.bytes + static_cast<uint32_t>(c)] = static_cast<char>(random() % 7);
+                for (int c = 0; c < channels; ++c) {
+                    out[b * block.bytes + static_cast<uint32_t>(c)] = static_cast<char>(random() % 7);
+                }
             }
         }
         return out;
@@ -229,7 +238,8 @@ std::string wavData(const WavKind& kind, int channels, uint32_t blocks, bool noi
                 out += static_cast<char>(128 + sample / 256);
             } else {
                 // The 16-bit sample widened, with a low part that changes.
-                const uint32_t wide = static_cast<uint32_t>(sample) << 16 | static_cast<uint32_t>(first * 40503u & 0xFFFF);
+                const uint32_t low = static_cast<uint32_t>(first * 40503u & 0xFFFF);
+                const uint32_t wide = static_cast<uint32_t>(sample) << 16 | low;
                 for (int byte = 4 - kind.bits / 8; byte < 4; ++byte) out += static_cast<char>(wide >> (8 * byte));
             }
         }
