@@ -17,22 +17,22 @@
 // free. Without a sound device the game runs in silence: sounds still load
 // (so a good file never reports "Could not load") and their channels end
 // when the sound would have.
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
-#include <mutex>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include "backend/Backend.h"
 #include "backend/LimeTesting.h"

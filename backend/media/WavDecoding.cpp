@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
@@ -136,6 +137,7 @@ void readAt(int fd, Sint64 at, Uint8* out, size_t count) {
     size_t got = 0;
     while (got < count) {
         const ssize_t n = pread(fd, out + got, count - got, static_cast<off_t>(at + static_cast<Sint64>(got)));
+        if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         got += static_cast<size_t>(n);
     }

@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 
@@ -46,6 +48,7 @@ size_t readAt(int fd, Sint64 at, unsigned char* out, size_t count) {
     size_t got = 0;
     while (got < count) {
         const ssize_t n = pread(fd, out + got, count - got, static_cast<off_t>(at + static_cast<Sint64>(got)));
+        if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         got += static_cast<size_t>(n);
     }
