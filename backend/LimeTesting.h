@@ -34,4 +34,11 @@ typedef const uint32_t* (*lime_test_decode_fn)(void* picture, int* width, int* h
 void lime_test_scaled_copies(int* made, int* kept);
 typedef void (*lime_test_scaled_copies_fn)(int* made, int* kept);
 
+// A loaded sound's samples, decoded now from the file it keeps, as SDL's
+// loader would give them (`converted` 0) or converted for the device as
+// its sound thread would (1); held until the next call. Null when they
+// cannot be.
+const uint8_t* lime_test_sound_samples(void* sound, int converted, uint32_t* length);
+typedef const uint8_t* (*lime_test_sound_samples_fn)(void* sound, int converted, uint32_t* length);
+
 }  // extern "C"

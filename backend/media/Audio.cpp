@@ -3,36 +3,45 @@
 // music and jumps over the level music; channels are added when all are busy.
 // The music flag changes nothing: every sound is held whole.
 //
-// Start-up waits for none of it: a load reads a WAV file's chunks and asks
-// SDL whether the file decodes, without reading the samples (SoundCheck.h,
-// which also keeps a header's claims to what the file holds), and refuses a
-// sound that would take more than a set size in the device's format
-// (DeviceFormat.h). The device opens on a thread of its own after the
-// window's first frame, SDL2_mixer being loaded there too; that thread then
-// stays to convert the sounds into the device's format, one after the other,
-// those that a play waits for first. The main thread never converts nor
-// waits for a conversion: a play starts once its sound is ready, and a
-// sound released while it converts is left to that thread to free. Without
-// a sound device the game runs in silence: sounds still load (so a good file
-// never reports "Could not load") and their channels end when the sound
-// would have.
+// Start-up waits for none of it: a load opens the file and reads its WAV
+// header alone (WavHeader.h), which gives SDL's loader's verdict and the
+// exact length of the sound, and refuses a sound that would take more than
+// a set size in the device's format (DeviceFormat.h). The sound keeps the
+// open file, so it plays what was loaded even if the path is given another
+// file later. The device opens on a thread of its own after the window's
+// first frame, SDL2_mixer being loaded there too; that thread then stays to
+// decode and convert the sounds into the device's format, one after the
+// other, those that a play waits for first. The main thread never decodes,
+// converts nor waits for a conversion: a play starts once its sound is
+// ready, and a sound released while it converts is left to that thread to
+// free. Without a sound device the game runs in silence: sounds still load
+// (so a good file never reports "Could not load") and their channels end
+// when the sound would have.
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "backend/Backend.h"
+#include "backend/LimeTesting.h"
 #include "backend/media/DeviceFormat.h"
 #include "backend/media/MixerLibrary.h"
+#include "backend/media/RegularFile.h"
+#include "backend/media/WavDecoding.h"
+#include "backend/media/WavHeader.h"
 #include "backend/system/QuietAlsa.h"
-#include "backend/media/SoundCheck.h"
 #include "platform/native/NativeApi.h"
 
 extern "C" double lime_time_ms(void);
@@ -49,7 +58,15 @@ namespace {
 enum class Conversion { None, Queued, Running, Ready, Failed };
 
 struct Sound {
-    std::string path;
+    Sound() = default;
+    Sound(const Sound&) = delete;
+    Sound& operator=(const Sound&) = delete;
+    ~Sound() {
+        if (file >= 0) close(file);
+    }
+
+    int file = -1;  // open since the load: what was loaded is what plays
+    WavHeader wav;
     double durationMs = 0;
     // Under the audio state's lock, as the sound thread writes them.
     Conversion conversion = Conversion::None;
@@ -148,7 +165,7 @@ void convertInLine() {
         lock.unlock();
         Uint8* samples = nullptr;
         Uint32 length = 0;
-        const bool converted = convertForDevice(sound->path.c_str(), s.cancel, &samples, &length);
+        const bool converted = convertForDevice(sound->file, sound->wav, s.cancel, &samples, &length);
         lock.lock();
         if (sound->released) {
             SDL_free(samples);
@@ -311,6 +328,29 @@ void settle() {
     s.waiting = std::move(still);
 }
 
+// Each sound keeps its file open. Together they keep at most half the
+// descriptors the process may have, so pictures, fonts and the display
+// always find one: past that, a sound does not load.
+size_t mostSounds() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return 512;
+    return limit.rlim_cur == RLIM_INFINITY ? 65536 : static_cast<size_t>(limit.rlim_cur / 2);
+}
+
+// The file opened and its header read; throws std::runtime_error saying
+// why it does not load.
+Sound* loadSound(const char* path) {
+    if (state().sounds.size() >= mostSounds()) throw std::runtime_error("too many sounds");
+    auto sound = std::make_unique<Sound>();
+    std::string why;
+    sound->file = openRegularFile(path, &why);
+    if (sound->file < 0) throw std::runtime_error(why);
+    sound->wav = readWavHeader(sound->file);
+    if (deviceBytes(sound->wav) > kMaxDeviceBytes) throw std::runtime_error("too long for the device");
+    sound->durationMs = sound->wav.durationMs();
+    return sound.release();
+}
+
 bool playing(Channel& channel) {
     AudioState& s = state();
     settle();
@@ -367,12 +407,14 @@ void closeAudio() {
 using namespace lime;
 
 LIME_EXPORT void* lime_sound_load(const char* path, int) {
-    WavSamples samples;
-    if (path == nullptr || !checkWav(path, &samples) || deviceBytes(samples) > kMaxDeviceBytes) return nullptr;
-    auto* sound = new (std::nothrow) Sound();
-    if (sound == nullptr) return nullptr;
-    sound->path = path;
-    sound->durationMs = samples.durationMs();
+    if (path == nullptr) return nullptr;
+    Sound* sound = nullptr;
+    try {
+        sound = loadSound(path);
+    } catch (const std::exception&) {
+        // The platform says which file did not load.
+        return nullptr;
+    }
     AudioState& s = state();
     s.sounds.push_back(sound);
     const Device device = s.device;
@@ -468,4 +510,32 @@ LIME_EXPORT void lime_channel_release(void* handle) {
     if (channel == nullptr) return;
     if (channel->waiting) forgetWaiting(channel);
     delete channel;
+}
+
+LIME_EXPORT const uint8_t* lime_test_sound_samples(void* handle, int converted, uint32_t* length) {
+    static std::vector<Uint8> held;
+    held.clear();
+    held.reserve(1);
+    *length = 0;
+    auto* sound = static_cast<Sound*>(handle);
+    if (sound == nullptr) return nullptr;
+    if (converted != 0) {
+        const std::atomic<bool> never{false};
+        Uint8* samples = nullptr;
+        Uint32 size = 0;
+        if (!convertForDevice(sound->file, sound->wav, never, &samples, &size)) return nullptr;
+        held.assign(samples, samples + size);
+        SDL_free(samples);
+    } else {
+        try {
+            decodeWav(sound->file, sound->wav, [](const Uint8* bytes, size_t size) {
+                held.insert(held.end(), bytes, bytes + size);
+                return true;
+            });
+        } catch (const std::exception&) {
+            return nullptr;
+        }
+    }
+    *length = static_cast<uint32_t>(held.size());
+    return held.data();
 }

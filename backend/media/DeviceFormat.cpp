@@ -1,11 +1,14 @@
 // DeviceFormat.cpp — sounds into the device's format through an SDL audio
-// stream, fed a piece at a time and emptied as it goes straight into memory
-// of the sound's final size: a plain PCM or float file is never held whole
-// in any other form.
+// stream, fed a piece at a time as they are decoded and emptied as it goes
+// straight into memory of the sound's final size: no sound, whatever its
+// encoding, is ever held whole in any other form.
 #include "backend/media/DeviceFormat.h"
 
 #include <algorithm>
+#include <exception>
 #include <vector>
+
+#include "backend/media/WavDecoding.h"
 
 namespace lime {
 
@@ -25,12 +28,12 @@ public:
         SDL_free(samples_);
     }
 
-    bool begin(const WavSamples& from) {
+    bool begin(const WavHeader& from) {
         const Uint64 bytes = deviceBytes(from);
         if (bytes > kMaxDeviceBytes) return false;
-        const Uint8 quiet = from.spec.format == AUDIO_U8 ? 0x80 : 0;
+        const Uint8 quiet = from.format() == AUDIO_U8 ? 0x80 : 0;
         silence_.assign(static_cast<size_t>(kPaddingFrames) * from.frameBytes(), quiet);
-        stream_ = SDL_NewAudioStream(from.spec.format, from.spec.channels, from.spec.freq, kDeviceFormat,
+        stream_ = SDL_NewAudioStream(from.format(), static_cast<Uint8>(from.channels), from.rate, kDeviceFormat,
                                      kDeviceChannels, kDeviceRate);
         capacity_ = static_cast<Uint32>(bytes);
         samples_ = static_cast<Uint8*>(SDL_malloc(std::max<Uint32>(capacity_, kDeviceFrameBytes)));
@@ -80,18 +83,25 @@ private:
 
 }  // namespace
 
-Uint64 deviceBytes(const WavSamples& samples) {
-    if (samples.spec.freq <= 0) return 0;
-    const Uint64 frames = (Uint64{samples.frames()} * kDeviceRate + samples.spec.freq - 1) / samples.spec.freq;
+Uint64 deviceBytes(const WavHeader& wav) {
+    if (wav.rate <= 0) return 0;
+    const auto rate = static_cast<Uint64>(wav.rate);
+    const Uint64 frames = (wav.frames * kDeviceRate + rate - 1) / rate;
     return frames * kDeviceFrameBytes;
 }
 
-bool convertForDevice(const char* path, const std::atomic<bool>& cancelled, Uint8** samples, Uint32* length) {
+bool convertForDevice(int fd, const WavHeader& wav, const std::atomic<bool>& cancelled, Uint8** samples,
+                      Uint32* length) {
     Conversion conversion;
-    return readWav(
-               path, [&conversion](const WavSamples& from) { return conversion.begin(from); },
-               [&](const Uint8* bytes, size_t size) { return !cancelled && conversion.put(bytes, size); }) &&
-           conversion.finish(samples, length);
+    if (!conversion.begin(wav)) return false;
+    try {
+        const auto put = [&](const Uint8* bytes, size_t size) { return !cancelled && conversion.put(bytes, size); };
+        if (!decodeWav(fd, wav, put)) return false;
+    } catch (const std::exception&) {
+        // A block SDL's loader would have refused the file for: nothing plays.
+        return false;
+    }
+    return conversion.finish(samples, length);
 }
 
 }  // namespace lime

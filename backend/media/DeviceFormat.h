@@ -9,7 +9,7 @@
 
 #include <atomic>
 
-#include "backend/media/SoundCheck.h"
+#include "backend/media/WavHeader.h"
 
 namespace lime {
 
@@ -24,11 +24,13 @@ constexpr int kDeviceFrameBytes = 4;
 constexpr Uint64 kMaxDeviceBytes = Uint64{128} << 20;
 
 // What the samples take in the device's format.
-Uint64 deviceBytes(const WavSamples& samples);
+Uint64 deviceBytes(const WavHeader& wav);
 
-// The file's samples in the device's format (free with SDL_free), converted
-// a piece at a time into memory of their final size. False when the file
-// does not load, would take more than the most, or `cancelled` turned true.
-bool convertForDevice(const char* path, const std::atomic<bool>& cancelled, Uint8** samples, Uint32* length);
+// The samples of `wav` in the open file `fd`, in the device's format (free
+// with SDL_free), decoded and converted a piece at a time into memory of
+// their final size. False when they cannot be decoded or converted, would
+// take more than the most, or `cancelled` turned true.
+bool convertForDevice(int fd, const WavHeader& wav, const std::atomic<bool>& cancelled, Uint8** samples,
+                      Uint32* length);
 
 }  // namespace lime

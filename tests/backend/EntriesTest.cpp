@@ -3,9 +3,11 @@
 // device.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -22,6 +24,7 @@
 #include "tests/backend/JpegKinds.h"
 #include "tests/backend/MenuScoreBox.h"
 #include "tests/backend/PngKinds.h"
+#include "tests/backend/WavKinds.h"
 
 using namespace platform;
 using namespace backendtest;
@@ -259,8 +262,9 @@ TEST_F(Entries, AMissingOrBrokenSoundWritesTheLoadersLine) {
 }
 
 TEST_F(Entries, ASoundLoadsExactlyWhenSDLsLoaderTakesTheWholeFile) {
-    // The load reads a WAV's chunks, not its samples; its verdict must be
-    // the one a whole read by SDL gives.
+    // The load reads a WAV's header, not its samples; its verdict must be
+    // the one a whole read by SDL gives, and the samples decoded later
+    // those SDL gives.
     for (const auto& [name, bytes] : wavVariants()) {
         const std::string path = folder + "/" + name + ".wav";
         writeText(path, bytes);
@@ -268,13 +272,183 @@ TEST_F(Entries, ASoundLoadsExactlyWhenSDLsLoaderTakesTheWholeFile) {
         Uint8* samples = nullptr;
         Uint32 length = 0;
         const bool sdlTakesIt = SDL_LoadWAV(path.c_str(), &spec, &samples, &length) != nullptr;
+        const std::string sdlSamples(reinterpret_cast<const char*>(samples), sdlTakesIt ? length : 0);
         if (sdlTakesIt) SDL_FreeWAV(samples);
         testing::internal::CaptureStdout();
         Sound sound(std::make_shared<URLRequest>(path));
         const std::string printed = testing::internal::GetCapturedStdout();
         EXPECT_EQ(sound.nativeHandle() != nullptr, sdlTakesIt) << name;
         EXPECT_EQ(printed, sdlTakesIt ? "" : "Sound:100: Error: Could not load \"" + path + "\"\n") << name;
+        if (!sdlTakesIt || sound.nativeHandle() == nullptr) continue;
+        uint32_t decoded = 0;
+        const uint8_t* ours = testEntries().soundSamples(sound.nativeHandle(), 0, &decoded);
+        ASSERT_NE(ours, nullptr) << name;
+        EXPECT_TRUE(std::string(reinterpret_cast<const char*>(ours), decoded) == sdlSamples)
+            << name << ": " << decoded << " bytes decoded, " << sdlSamples.size() << " from SDL";
     }
+}
+
+TEST_F(Entries, ASoundWhoseSamplesTheHeaderCannotVouchForLoadsAndPlaysWhatItHolds) {
+    // What SDL finds only in the samples: an MS ADPCM block naming a
+    // predictor the file lacks decodes to nothing (the sound plays nothing,
+    // where SDL would refuse it or read past its list); a block alignment
+    // smaller than a frame gives the whole frames the data holds, which SDL
+    // gives too before going on past them.
+    for (const WavBeyondItsHeader& c : wavsBeyondTheirHeaders()) {
+        const std::string path = folder + "/" + c.name + ".wav";
+        writeText(path, c.bytes);
+        SDL_AudioSpec spec;
+        Uint8* samples = nullptr;
+        Uint32 length = 0;
+        const bool sdlTakesIt = SDL_LoadWAV(path.c_str(), &spec, &samples, &length) != nullptr;
+        const std::string sdlSamples(reinterpret_cast<const char*>(samples), sdlTakesIt ? length : 0);
+        if (sdlTakesIt) SDL_FreeWAV(samples);
+        EXPECT_EQ(sdlTakesIt, c.sdlTakesIt) << c.name;
+        testing::internal::CaptureStdout();
+        Sound sound(std::make_shared<URLRequest>(path));
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << c.name;
+        ASSERT_NE(sound.nativeHandle(), nullptr) << c.name;
+        uint32_t decoded = 0;
+        const uint8_t* ours = testEntries().soundSamples(sound.nativeHandle(), 0, &decoded);
+        if (c.decodedBytes < 0) {
+            EXPECT_EQ(ours, nullptr) << c.name;
+            EXPECT_EQ(testEntries().soundSamples(sound.nativeHandle(), 1, &decoded), nullptr) << c.name;
+            continue;
+        }
+        ASSERT_NE(ours, nullptr) << c.name;
+        EXPECT_EQ(decoded, c.decodedBytes) << c.name;
+        EXPECT_LE(decoded, sdlSamples.size()) << c.name;
+        EXPECT_TRUE(std::string(reinterpret_cast<const char*>(ours), decoded) == sdlSamples.substr(0, decoded))
+            << c.name;
+    }
+}
+
+TEST_F(Entries, EveryKindOfSoundDecodesAndConvertsToWhatSDLGives) {
+    // At the device's rate, so that the conversion only widens and copies
+    // channels: SDL's loader and an SDL conversion of its samples are the
+    // reference, sample for sample.
+    for (const WavKind& kind : wavKinds()) {
+        for (const int channels : {1, 2}) {
+            for (const bool noise : {false, true}) {
+                const std::string name = std::string(kind.name) + (channels == 1 ? "-mono" : "-stereo") +
+                                         (noise ? "-noise" : "-tone");
+                const WavBlock block = wavBlock(kind, channels);
+                const uint32_t blocks = block.frames > 1 ? 3 : 3000;
+                const std::string path = folder + "/" + name + ".wav";
+                writeText(path, wavHeader(kind, 44100, channels, blocks) + wavData(kind, channels, blocks, noise));
+                SDL_AudioSpec spec;
+                Uint8* samples = nullptr;
+                Uint32 length = 0;
+                ASSERT_NE(SDL_LoadWAV(path.c_str(), &spec, &samples, &length), nullptr) << name << SDL_GetError();
+                ASSERT_EQ(length, blocks * block.frames * SDL_AUDIO_BITSIZE(spec.format) / 8 * channels) << name;
+                SDL_AudioCVT cvt;
+                ASSERT_GE(SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 2, 44100), 0);
+                std::vector<Uint8> converted(static_cast<size_t>(length) * std::max(cvt.len_mult, 1));
+                std::copy(samples, samples + length, converted.begin());
+                cvt.buf = converted.data();
+                cvt.len = static_cast<int>(length);
+                ASSERT_EQ(SDL_ConvertAudio(&cvt), 0) << name;
+                const std::string sdlSamples(reinterpret_cast<const char*>(samples), length);
+                const std::string sdlConverted(reinterpret_cast<const char*>(converted.data()),
+                                               static_cast<size_t>(cvt.len_cvt));
+                SDL_FreeWAV(samples);
+                // Not silence: the encoders wrote what they meant to.
+                int loudest = 0;
+                for (size_t i = 0; i + 1 < sdlConverted.size(); i += 2) {
+                    const auto sample =
+                        static_cast<int16_t>(static_cast<uint8_t>(sdlConverted[i]) | sdlConverted[i + 1] << 8);
+                    loudest = std::max(loudest, std::abs(static_cast<int>(sample)));
+                }
+                EXPECT_GT(loudest, 4000) << name;
+
+                Sound sound(std::make_shared<URLRequest>(path));
+                ASSERT_NE(sound.nativeHandle(), nullptr) << name;
+                uint32_t size = 0;
+                const uint8_t* ours = testEntries().soundSamples(sound.nativeHandle(), 0, &size);
+                ASSERT_NE(ours, nullptr) << name;
+                EXPECT_TRUE(std::string(reinterpret_cast<const char*>(ours), size) == sdlSamples) << name;
+                ours = testEntries().soundSamples(sound.nativeHandle(), 1, &size);
+                ASSERT_NE(ours, nullptr) << name;
+                EXPECT_TRUE(std::string(reinterpret_cast<const char*>(ours), size) == sdlConverted)
+                    << name << ": " << size << " bytes converted, " << sdlConverted.size() << " by SDL";
+            }
+        }
+    }
+}
+
+TEST_F(Entries, AFileChangedInPlaceAfterItsLoadChangesNoSoundsLength) {
+    // A sound reads only the extents its header gave at the load: cut
+    // short, the file's missing bytes read as zeros; grown, it gives no more.
+    const WavKind ima{"ima-adpcm", 0x11, 4, false};
+    const WavBlock block = wavBlock(ima, 1);
+    const std::string path = folder + "/tone.wav", header = wavHeader(ima, 44100, 1, 3);
+    writeText(path, header + wavData(ima, 1, 3, false));
+    Sound sound(std::make_shared<URLRequest>(path));
+    ASSERT_NE(sound.nativeHandle(), nullptr);
+    uint32_t length = 0;
+    const uint8_t* samples = testEntries().soundSamples(sound.nativeHandle(), 0, &length);
+    ASSERT_NE(samples, nullptr);
+    const std::string whole(reinterpret_cast<const char*>(samples), length);
+    ASSERT_EQ(whole.size(), 3 * block.frames * 2);
+
+    std::filesystem::resize_file(path, header.size() + block.bytes + 100);
+    samples = testEntries().soundSamples(sound.nativeHandle(), 0, &length);
+    ASSERT_NE(samples, nullptr);
+    EXPECT_EQ(length, whole.size());
+    const size_t firstBlock = block.frames * 2;
+    EXPECT_TRUE(std::string(reinterpret_cast<const char*>(samples), firstBlock) == whole.substr(0, firstBlock));
+    ASSERT_NE(testEntries().soundSamples(sound.nativeHandle(), 1, &length), nullptr);
+    EXPECT_EQ(length, 3 * block.frames * 4);  // 44.1 kHz stereo
+
+    writeText(path, header + wavData(ima, 1, 30, false));
+    samples = testEntries().soundSamples(sound.nativeHandle(), 0, &length);
+    ASSERT_NE(samples, nullptr);
+    EXPECT_TRUE(std::string(reinterpret_cast<const char*>(samples), length) == whole);
+}
+
+TEST_F(Entries, ASoundKeepsItsFileOpenUntilReleasedAndSoundsKeepAtMostHalfTheDescriptors) {
+    // Each sound keeps the file it loaded open. With 64 descriptors for the
+    // process, sounds keep 32 at the most: pictures, fonts and the display
+    // find the others.
+    writeWav(folder + "/tone.wav", 10);
+    // How many descriptors hold the file, once that is `expected` (a sound
+    // released while its samples convert is let go by the sound thread).
+    const auto filesOpen = [this](int expected) {
+        int count = 0;
+        for (const auto start = Clock::now(); millisecondsSince(start) < 2000;) {
+            count = 0;
+            for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+                std::error_code error;
+                count += std::filesystem::read_symlink(entry.path(), error) == folder + "/tone.wav" ? 1 : 0;
+            }
+            if (count == expected) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return count;
+    };
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit few = saved;
+    few.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
+    std::vector<std::unique_ptr<Sound>> sounds;
+    testing::internal::CaptureStdout();
+    for (int i = 0; i < 40; ++i) {
+        sounds.push_back(std::make_unique<Sound>(std::make_shared<URLRequest>(folder + "/tone.wav")));
+    }
+    const std::string printed = testing::internal::GetCapturedStdout();
+    const auto loaded = [](const auto& sound) { return sound->nativeHandle() != nullptr; };
+    EXPECT_EQ(std::count_if(sounds.begin(), sounds.end(), loaded), 32);
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 8);
+    EXPECT_EQ(filesOpen(32), 32);
+    // A sound released gives its file back, and its place.
+    sounds.erase(sounds.begin());
+    EXPECT_EQ(filesOpen(31), 31);
+    sounds.push_back(std::make_unique<Sound>(std::make_shared<URLRequest>(folder + "/tone.wav")));
+    EXPECT_NE(sounds.back()->nativeHandle(), nullptr);
+    sounds.clear();
+    EXPECT_EQ(filesOpen(0), 0);
+    setrlimit(RLIMIT_NOFILE, &saved);
 }
 
 TEST_F(Entries, ASoundPlaysOncePlusItsLoopsThenCompletes) {
@@ -317,6 +491,35 @@ TEST_F(Entries, ALongSoundIsConvertedForTheDeviceWhileTheCallerGoesOn) {
     }
     ASSERT_TRUE(completed);
     // No call waited for the conversion: each took a small part of it.
+    EXPECT_LT(longestCall, std::max(100.0, millisecondsSince(start) / 4));
+}
+
+TEST_F(Entries, ALongCompressedSoundIsDecodedForTheDeviceWhileTheCallerGoesOn) {
+    // IMA ADPCM at 44.1 kHz for twelve minutes: 16 MB of file, 124 MiB once
+    // decoded and converted for the device.
+    const WavKind ima{"ima-adpcm", 0x11, 4, false};
+    constexpr uint32_t kBlocks = 16000;
+    writeSparseWav(folder + "/long.wav", ima, 44100, 1, kBlocks);
+    const double lengthMs = kBlocks * wavBlock(ima, 1).frames * 1000.0 / 44100;
+    // The load is a call too: it reads the header, and decodes nothing.
+    const auto start = Clock::now();
+    Sound sound(std::make_shared<URLRequest>(folder + "/long.wav"), nullptr, true);
+    ASSERT_NE(sound.nativeHandle(), nullptr);
+    double longestCall = millisecondsSince(start);
+    // Its last 50 ms, once it is ready.
+    const auto play = Clock::now();
+    auto channel = sound.play(lengthMs - 50, 0, nullptr);
+    longestCall = std::max(longestCall, millisecondsSince(play));
+    ASSERT_TRUE(channel->playing());
+    bool completed = false;
+    channel->addEventListener(Event::SOUND_COMPLETE, Listener([&](Event&) { completed = true; }));
+    while (!completed && millisecondsSince(start) < 60000) {
+        const auto call = Clock::now();
+        channel->checkComplete();
+        longestCall = std::max(longestCall, millisecondsSince(call));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(completed);
     EXPECT_LT(longestCall, std::max(100.0, millisecondsSince(start) / 4));
 }
 

@@ -2,7 +2,7 @@
 // folder in place of an asset; pictures whose header claims more pixels than
 // a texture holds, or that are empty, cut short or spoilt; a WAV whose
 // header claims far more sound than the file; sounds too long to hold in
-// the sound device's format.
+// the sound device's format, of every kind, judged by their headers.
 #include <SDL.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -23,6 +23,7 @@
 #include "tests/backend/ChildProgram.h"
 #include "tests/backend/EntriesFixture.h"
 #include "tests/backend/LimeLibrary.h"
+#include "tests/backend/WavKinds.h"
 
 using namespace platform;
 using namespace backendtest;
@@ -396,4 +397,46 @@ TEST_F(HostileFiles, AFileLargerThanAByteArrayIsRefusedBeforeItIsRead) {
     const std::string text(status->bytes().begin(), status->bytes().end());
     EXPECT_NE(text.find("\nVmPeak:"), std::string::npos);
     EXPECT_EQ(text.back(), '\n');
+}
+
+TEST_F(HostileFiles, EveryKindOfSoundIsHeldToTheCapByItsHeaderAlone) {
+    // At 44.1 kHz a sound may hold 33,554,432 frames (128 MiB in the
+    // device's format). Whatever the kind, the load reads the header alone:
+    // a long or refused sound costs the caller no more time or memory than
+    // a short one, where decoding a 500 MB file whole would take seconds
+    // and gigabytes.
+    constexpr uint64_t kMostFrames = 33554432;
+    struct Case {
+        const char* what;
+        uint64_t blocks;
+        bool loads;
+    };
+    for (const WavKind& kind : wavKinds()) {
+        const WavBlock block = wavBlock(kind, 1);
+        const uint64_t most = kMostFrames / block.frames;
+        for (const Case& c : {Case{"at-the-most", most, true}, Case{"a-block-over", most + 1, false},
+                              Case{"500MB", 500000000 / block.bytes, false}}) {
+            const std::string name = std::string(kind.name) + "-" + c.what + ".wav";
+            const std::string path = folder + "/" + name;
+            writeSparseWav(path, kind, 44100, 1, c.blocks);
+            testing::internal::CaptureStdout();
+            const auto start = std::chrono::steady_clock::now();
+            const bool loaded = Sound(std::make_shared<URLRequest>(path)).nativeHandle() != nullptr;
+            const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+            EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                      c.loads ? "" : "Sound:100: Error: Could not load \"" + path + "\"\n")
+                << name;
+            EXPECT_EQ(loaded, c.loads) << name;
+            EXPECT_LT(took.count(), 250) << name;
+            // The load alone, with no device to convert for; in one malloc
+            // arena, or the sound thread's first allocation may reserve
+            // 128 MiB of address space for an arena of its own.
+            ChildProgram probe(LIME_LOAD_PEAK, folder,
+                               {{"SDL_AUDIODRIVER", "no-such-driver"}, {"MALLOC_ARENA_MAX", "1"}}, {"sound", name});
+            ASSERT_EQ(probe.wait(60000), 0) << name << "\n" << probe.errors();
+            EXPECT_EQ(probe.output().substr(0, probe.output().find(' ')), c.loads ? "loaded" : "refused") << name;
+            EXPECT_LT(std::stol(probe.output().substr(probe.output().find(' '))), 64) << name;
+            std::filesystem::remove(path);
+        }
+    }
 }

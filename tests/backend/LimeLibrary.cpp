@@ -27,8 +27,9 @@ bool loadLime() {
             reinterpret_cast<lime_test_renderer_name_fn>(dlsym(library, "lime_test_renderer_name"));
         entries.decode = reinterpret_cast<lime_test_decode_fn>(dlsym(library, "lime_test_decode"));
         entries.scaledCopies = reinterpret_cast<lime_test_scaled_copies_fn>(dlsym(library, "lime_test_scaled_copies"));
+        entries.soundSamples = reinterpret_cast<lime_test_sound_samples_fn>(dlsym(library, "lime_test_sound_samples"));
         return entries.capture && entries.frame && entries.window && entries.rendererName && entries.decode &&
-               entries.scaledCopies;
+               entries.scaledCopies && entries.soundSamples;
     }();
     EXPECT_TRUE(loaded) << "cannot load " LIME_LIBRARY_BASE ".ndll";
     return loaded;

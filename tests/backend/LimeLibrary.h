@@ -18,6 +18,7 @@ struct TestEntries {
     lime_test_renderer_name_fn rendererName = nullptr;
     lime_test_decode_fn decode = nullptr;
     lime_test_scaled_copies_fn scaledCopies = nullptr;
+    lime_test_sound_samples_fn soundSamples = nullptr;
 };
 
 // The test-only entries (loadLime first).

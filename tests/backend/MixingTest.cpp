@@ -1,12 +1,13 @@
 // What a player would hear, recorded: SDL's disk audio device writes the
 // mixed output to a file, which shows the volume a sound plays at, how many
-// times it plays, from where, on which side, and that two sounds sound
-// together.
+// times it plays, from where, on which side, that two sounds sound
+// together, and that a sound is what its file held when it loaded.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -110,4 +111,24 @@ TEST(Mixing, VolumeLoopsStartPanAndSoundsTogetherAreHeard) {
     EXPECT_EQ(heard[5].rightPeak, 0);
     EXPECT_NEAR(heard[6].frames, 4410, 50);        // 8 kHz, heard at 44.1 kHz for as long
     EXPECT_NEAR(heard[6].peak, 16384, 2500);       // half the full range, and the resampler's ring
+}
+
+TEST(Mixing, ASoundPlaysWhatItsFileHeldWhenItLoadedThoughTheFileIsReplaced) {
+    ASSERT_TRUE(diskAudio);
+    ASSERT_TRUE(loadLime());
+    // A long tune ahead of it keeps the sound thread busy, so the short
+    // sound is converted only after another file took its name.
+    writeSparseWav(folder + "/long.wav", 8000, 1, 8, 4000000);
+    writeLevelWav(folder + "/level.wav", 100, 8000);
+    writeLevelWav(folder + "/other.wav", 300, 2000);
+    auto tune = std::make_unique<Sound>(std::make_shared<URLRequest>(folder + "/long.wav"), nullptr, true);
+    Sound tone(std::make_shared<URLRequest>(folder + "/level.wav"));
+    std::filesystem::rename(folder + "/other.wav", folder + "/level.wav");
+    tune.reset();
+    playToTheEnd({tone.play(0, 0, std::make_shared<SoundTransform>(1.0))});
+
+    const std::vector<Stretch> heard = stretches();
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].peak, 8000);          // the level loaded, not the one that replaced it
+    EXPECT_NEAR(heard[0].frames, 4410, 50);  // for its 100 ms
 }

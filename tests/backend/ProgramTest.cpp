@@ -29,6 +29,7 @@
 #include "tests/backend/DisplayRelay.h"
 #include "tests/backend/SilentDisplay.h"
 #include "tests/backend/TestFiles.h"
+#include "tests/backend/WavKinds.h"
 #include "tests/backend/XServer.h"
 #include "tests/tools/GameAssets.h"
 
@@ -599,16 +600,22 @@ TEST(Program, EscQuitsAtOnceWhateverTheLengthOfTheFirstTune) {
     // 8 kHz 8-bit mono in place of the tune the game starts with. 200 MB of
     // it would take 4.1 GiB in the device's format, far more than the
     // 128 MiB a sound may take there; 5.8 MB takes 122 MiB, and is
-    // converted while the game goes on.
+    // converted while the game goes on. 500 MB of IMA ADPCM at 44.1 kHz
+    // (six hours) is refused from its header, without being decoded.
     struct Case {
         const char* name;
-        uint64_t frames;
+        WavKind kind;
+        int rate;
+        uint64_t blocks;
         std::string output;
     };
-    for (const Case& c : {Case{"tune-too-long", 200000000, "Sound:100: Error: Could not load \"audio/levelb.wav\"\n"},
-                          Case{"tune-long", 5800000, ""}}) {
+    const WavKind pcm8{"pcm-8", 1, 8, false}, ima{"ima-adpcm", 0x11, 4, false};
+    const std::string refused = "Sound:100: Error: Could not load \"audio/levelb.wav\"\n";
+    for (const Case& c : {Case{"tune-too-long", pcm8, 8000, 200000000, refused},
+                          Case{"tune-long", pcm8, 8000, 5800000, ""},
+                          Case{"ima-tune-too-long", ima, 44100, 500000000 / 1024, refused}}) {
         const std::string folder = gameWithoutItsTune(c.name);
-        writeSparseWav(folder + "/audio/levelb.wav", 8000, 1, 8, c.frames);
+        writeSparseWav(folder + "/audio/levelb.wav", c.kind, c.rate, 1, c.blocks);
         ChildProgram program(QUOLM_WINDOWED, folder, {{"SDL_AUDIODRIVER", "dummy"}});
         ASSERT_TRUE(findWindow("Quolm", 10000).found) << c.name;
         // Long enough for the sound device to open and the tune to be at work.

@@ -6,10 +6,12 @@
 #include <zlib.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -195,6 +197,25 @@ std::string wav(const WavShape& w) {
     return out + body;
 }
 
+// A format chunk's first 16 bytes.
+std::string formatBody(int tag, int channels, uint32_t rate, int align, int bits) {
+    std::string out;
+    put16(out, static_cast<uint16_t>(tag));
+    put16(out, static_cast<uint16_t>(channels));
+    put32(out, rate);
+    put32(out, rate * static_cast<uint32_t>(align));
+    put16(out, static_cast<uint16_t>(align));
+    put16(out, static_cast<uint16_t>(bits));
+    return out;
+}
+
+// A RIFF WAVE file around the chunks, whose RIFF size is `size` when given.
+std::string riff(const std::string& chunks, int64_t size = -1) {
+    std::string out = "RIFF";
+    put32(out, static_cast<uint32_t>(size >= 0 ? size : static_cast<int64_t>(chunks.size() + 4)));
+    return out + "WAVE" + chunks;
+}
+
 std::string tone(size_t bytes) {
     std::string out;
     for (size_t i = 0; i < bytes; ++i) out += static_cast<char>(static_cast<int>(60 * std::sin(i * 0.3)));
@@ -252,6 +273,147 @@ std::vector<std::pair<std::string, std::string>> wavVariants() {
     noRate.rate = 0;
     out.emplace_back("no-rate", wav(noRate));
     out.emplace_back("riff-only", std::string("RIFF\x04\0\0\0WAVE", 12));
+
+    // The chunks around the samples, as SDL walks them.
+    const std::string pcm = chunk("fmt ", formatBody(1, 1, 22050, 2, 16)), data = chunk("data", samples);
+    out.emplace_back("no-riff-header", "WAVE" + pcm + data);
+    out.emplace_back("riff-size-zero", riff(pcm + data, 0));
+    out.emplace_back("riff-size-ends-before-data", riff(pcm + data, static_cast<uint32_t>(4 + pcm.size())));
+    out.emplace_back("format-after-data", riff(data + pcm));
+    out.emplace_back("two-data-chunks", riff(pcm + chunk("data", samples.substr(0, 300)) + data));
+    out.emplace_back("two-format-chunks", riff(pcm + chunk("fmt ", formatBody(1, 2, 8000, 4, 16)) + data));
+    out.emplace_back("odd-chunk-unpadded", riff("LIST" + std::string("\x03\0\0\0abc", 7) + pcm + data));
+    std::string junk;
+    for (int i = 0; i < 9998; ++i) junk += chunk("junk", "");
+    out.emplace_back("10000-chunks", riff(junk + pcm + data));
+    out.emplace_back("10001-chunks", riff(junk + chunk("junk", "") + pcm + data));
+    out.emplace_back("format-13-bytes", riff(chunk("fmt ", formatBody(1, 1, 22050, 2, 16).substr(0, 13)) + data));
+    out.emplace_back("format-14-bytes", riff(chunk("fmt ", formatBody(1, 1, 22050, 2, 16).substr(0, 14)) + data));
+    out.emplace_back("format-chunk-padded", riff(chunk("fmt ", formatBody(1, 1, 22050, 2, 16) + "x") + data));
+    // Formats and block sizes SDL takes or refuses.
+    const auto shape = [&](const std::string& name, const std::string& format, const std::string& bytes) {
+        out.emplace_back(name, riff(chunk("fmt ", format) + chunk("data", bytes)));
+    };
+    shape("block-align-zero", formatBody(1, 1, 22050, 0, 16), samples);
+    shape("block-align-half-a-frame", formatBody(1, 2, 22050, 2, 16), samples.substr(0, 1001));
+    shape("block-align-two-frames", formatBody(1, 2, 22050, 8, 16), samples);
+    shape("pcm-24-stereo", formatBody(1, 2, 22050, 6, 24), samples.substr(0, 1202));
+    shape("pcm-32-stereo", formatBody(1, 2, 22050, 8, 32), samples.substr(0, 1001));
+    shape("pcm-12-bit", formatBody(1, 1, 22050, 2, 12), samples);
+    shape("float-64-bit", formatBody(3, 1, 22050, 8, 64), samples);
+    shape("channels-256", formatBody(1, 256, 22050, 512, 16), samples);
+    shape("rate-past-int", formatBody(1, 1, 0x80000000u, 2, 16), samples);
+    shape("mu-law-stereo", formatBody(7, 2, 8000, 2, 8), samples.substr(0, 999));
+    shape("a-law", formatBody(6, 1, 8000, 1, 8), samples);
+    shape("mu-law-16-bit", formatBody(7, 1, 8000, 2, 16), samples);
+    shape("a-law-block-align-two", formatBody(6, 1, 8000, 2, 8), samples);
+    const auto extra = [](std::initializer_list<int> words) {
+        std::string bytes;
+        for (const int word : words) put16(bytes, static_cast<uint16_t>(word));
+        return bytes;
+    };
+    const std::string noise = tone(4096);
+    shape("ima-adpcm-stereo", formatBody(0x11, 2, 22050, 512, 4) + extra({2, 505}), noise.substr(0, 2048));
+    // 2034 samples a channel after the header: a last group of two, whose
+    // bytes SDL takes one channel right after the other.
+    shape("ima-adpcm-stereo-short-last-group", formatBody(0x11, 2, 22050, 2048, 4) + extra({2, 2035}),
+          noise.substr(0, 4096));
+    shape("ima-adpcm-no-extra-bytes", formatBody(0x11, 1, 22050, 256, 4), noise.substr(0, 512));
+    shape("ima-adpcm-fewer-samples", formatBody(0x11, 1, 22050, 256, 4) + extra({2, 100}), noise.substr(0, 512));
+    shape("ima-adpcm-one-sample-too-many", formatBody(0x11, 1, 22050, 256, 4) + extra({2, 506}), noise.substr(0, 512));
+    shape("ima-adpcm-3-bit", formatBody(0x11, 1, 22050, 256, 3) + extra({2, 0}), noise.substr(0, 512));
+    shape("ima-adpcm-block-of-258", formatBody(0x11, 1, 22050, 258, 4) + extra({2, 0}), noise.substr(0, 516));
+    shape("ima-adpcm-three-channels", formatBody(0x11, 3, 22050, 120, 4) + extra({2, 0}), noise.substr(0, 1200));
+    shape("ima-adpcm-last-block-cut", formatBody(0x11, 1, 22050, 256, 4) + extra({2, 505}), noise.substr(0, 612));
+    shape("ima-adpcm-less-than-a-header", formatBody(0x11, 1, 22050, 256, 4) + extra({2, 505}), noise.substr(0, 3));
+    // Stereo blocks of 1028 bytes: SDL finds the last group of eight
+    // samples cut short in the first block, and gives no samples at all.
+    shape("ima-adpcm-stereo-groups-cut", formatBody(0x11, 2, 22050, 1028, 4) + extra({2, 0}), noise.substr(0, 2056));
+    // MS ADPCM: the seven predictors every file has, and the blocks' own.
+    const std::initializer_list<int> presets = {256, 0, 512, -256, 0, 0, 192, 64, 240, 0, 460, -208, 392, -232};
+    const auto msFormat = [&](int channels, int samplesPerBlock, std::vector<int> coefficients) {
+        std::string format = formatBody(2, channels, 22050, 256 * channels, 4);
+        put16(format, static_cast<uint16_t>(4 + coefficients.size() * 2));
+        put16(format, static_cast<uint16_t>(samplesPerBlock));
+        put16(format, static_cast<uint16_t>(coefficients.size() / 2));
+        for (const int c : coefficients) put16(format, static_cast<uint16_t>(c));
+        return format;
+    };
+    const auto msBlocks = [&](int channels, int blocks, int predictors) {
+        std::string bytes = noise.substr(0, static_cast<size_t>(256 * channels * blocks));
+        for (int b = 0; b < blocks; ++b) {
+            for (int c = 0; c < channels; ++c) {
+                bytes[static_cast<size_t>(256 * channels * b + c)] = static_cast<char>((b + c) % predictors);
+            }
+        }
+        return bytes;
+    };
+    std::vector<int> eight = presets;
+    eight.insert(eight.end(), {300, -100});
+    shape("ms-adpcm", msFormat(1, 500, presets), msBlocks(1, 3, 7));
+    shape("ms-adpcm-stereo", msFormat(2, 500, presets), msBlocks(2, 2, 7) + noise.substr(0, 100));
+    shape("ms-adpcm-eighth-predictor", msFormat(1, 500, eight), msBlocks(1, 4, 8));
+    // An eighth predictor of -32768 twice, over two samples of -32768: the
+    // prediction's sum reaches 2^31, and SDL's 32 bits wrap it to -2^31.
+    std::vector<int> loudest = presets;
+    loudest.insert(loudest.end(), {-32768, -32768});
+    std::string wrapping = std::string(1, '\x07') + std::string("\x10\0\0\x80\0\x80", 6) + std::string(249, '\0');
+    shape("ms-adpcm-predictions-past-32-bits", msFormat(1, 500, loudest), wrapping);
+    shape("ms-adpcm-samples-per-block-zero", msFormat(1, 0, presets), msBlocks(1, 2, 7));
+    shape("ms-adpcm-samples-per-block-one", msFormat(1, 1, presets), msBlocks(1, 2, 7));
+    shape("ms-adpcm-samples-per-block-too-many", msFormat(1, 501, presets), msBlocks(1, 2, 7));
+    const std::vector<int> six(presets.begin(), presets.end() - 2);
+    shape("ms-adpcm-six-predictors", msFormat(1, 500, six), msBlocks(1, 2, 6));
+    std::vector<int> wrong = presets;
+    wrong[13] = -231;
+    shape("ms-adpcm-wrong-presets", msFormat(1, 500, wrong), msBlocks(1, 2, 7));
+    shape("ms-adpcm-three-channels", msFormat(3, 500, presets), msBlocks(1, 3, 7));
+    // WAVE_FORMAT_EXTENSIBLE: the sub-format's GUID says what the samples are.
+    const auto extensible = [&](int tag, int channels, int align, int bits, int valid, int extraBytes) {
+        std::string format = formatBody(0xFFFE, channels, 22050, align, bits);
+        put16(format, static_cast<uint16_t>(extraBytes));
+        put16(format, static_cast<uint16_t>(valid));
+        put32(format, 0);
+        put16(format, static_cast<uint16_t>(tag));
+        format += std::string("\0\0\0\0\x10\0\x80\0\0\xAA\0\x38\x9B\x71", 14);
+        return format;
+    };
+    shape("extensible-pcm-24-in-32", extensible(1, 1, 4, 32, 24, 22), samples);
+    shape("extensible-a-law", extensible(6, 2, 2, 8, 8, 22), samples);
+    shape("extensible-ima-adpcm-samples-from-valid-bits", extensible(0x11, 1, 256, 4, 10, 22), noise.substr(0, 512));
+    shape("extensible-ms-adpcm", extensible(2, 1, 256, 4, 500, 22), msBlocks(1, 2, 7));
+    shape("extensible-too-small", extensible(1, 1, 2, 16, 16, 20), samples);
+    shape("extensible-cut-short", extensible(1, 1, 2, 16, 16, 22).substr(0, 38), samples);
+    shape("extensible-mpeg", extensible(0x55, 1, 2, 16, 16, 22), samples);
+    return out;
+}
+
+}  // namespace backendtest
+
+namespace backendtest {
+
+std::vector<WavBeyondItsHeader> wavsBeyondTheirHeaders() {
+    std::vector<WavBeyondItsHeader> out;
+    const std::string samples = tone(1000);
+    std::string ms = formatBody(2, 1, 22050, 256, 4);
+    for (const int word : {32, 500, 7, 256, 0, 512, -256, 0, 0, 192, 64, 240, 0, 460, -208, 392, -232}) {
+        put16(ms, static_cast<uint16_t>(word));
+    }
+    std::string blocks = samples.substr(0, 768);
+    blocks[0] = 3;
+    blocks[256] = 9;  // the second block names a ninth predictor of seven
+    blocks[512] = 0;
+    out.push_back({"ms-adpcm-predictor-past-the-list", riff(chunk("fmt ", ms) + chunk("data", blocks)), false, -1});
+    blocks[256] = 7;  // one past the last
+    out.push_back({"ms-adpcm-predictor-one-past-the-list", riff(chunk("fmt ", ms) + chunk("data", blocks)), true, -1});
+    // 101 bytes: 33 frames of 24 bits, each widened to 32.
+    out.push_back({"pcm-24-block-align-of-a-byte",
+                   riff(chunk("fmt ", formatBody(1, 1, 22050, 1, 24)) + chunk("data", samples.substr(0, 101))), true,
+                   33 * 4});
+    // 100 bytes: 12 stereo float frames and half of one.
+    out.push_back({"float-stereo-block-align-of-a-sample",
+                   riff(chunk("fmt ", formatBody(3, 2, 22050, 4, 32)) + chunk("data", samples.substr(0, 100))), true,
+                   12 * 8});
     return out;
 }
 

@@ -43,4 +43,18 @@ void writeText(const std::string& path, const std::string& bytes);
 // checking that a sound loads exactly when SDL's loader takes the file.
 std::vector<std::pair<std::string, std::string>> wavVariants();
 
+// WAV files whose header alone cannot say what SDL's loader makes of their
+// samples: MS ADPCM blocks naming a predictor the format chunk lacks (SDL
+// refuses the file, or reads past its list), and block alignments smaller
+// than a frame (SDL gives a part of a frame, or reads past the samples).
+// Such a sound loads, and decodes to nothing or to its whole frames.
+struct WavBeyondItsHeader {
+    std::string name;
+    std::string bytes;
+    bool sdlTakesIt;
+    int64_t decodedBytes;  // -1: its decoding fails
+};
+
+std::vector<WavBeyondItsHeader> wavsBeyondTheirHeaders();
+
 }  // namespace backendtest
