@@ -7,13 +7,14 @@
 // each frame to one of two paths, opengl/ (SDL's accelerated renderer) or
 // cpu/ (Cairo into images shared with the X server), chosen once when the
 // window opens; media/ loads and keeps pictures, sounds and text; system/
-// holds the window, the loop and what they need of the system.
+// holds the window, the loop and what they need of the system. What each
+// folder offers the others is in its own header: opengl/OpenGL.h,
+// cpu/Cpu.h, media/Media.h, system/System.h.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -132,61 +133,19 @@ struct FrameCapture {
 };
 
 // ---------------------------------------------------------------------------
-// Functions
+// Functions (Drawing.cpp)
 // ---------------------------------------------------------------------------
 
-// An SDL renderer (Renderer.cpp): OpenGL where there is graphics hardware.
-const DrawingPath& rendererPath();
-// Cairo on the CPU straight into the window's pixels (CpuCanvas.cpp).
-const DrawingPath& cpuPath();
-
-// The open window's path, null while no window is open (Drawing.cpp).
+// The open window's path, null while no window is open.
 const DrawingPath* drawingPath();
 void setDrawingPath(const DrawingPath* path);
 // A window is open and its first frame is not out yet.
 bool firstFramePending();
 FrameCapture& frameCapture();
 
-// What each path made of a shape, a picture or a text, dropped when it
-// changes or goes (each path's file).
-void forgetRendererShape(Shape& shape);
-void forgetCpuShape(Shape& shape);
-void forgetRendererPicture(Picture& picture);
-void forgetCpuPicture(Picture& picture);
-void forgetRendererText(TextBlock& text);
-void forgetCpuText(TextBlock& text);
-// Destroys a CPU path pattern whose pixels may go with it (CpuCanvas.cpp).
-void dropPattern(cairo_pattern_t*& pattern);
-// All of them at once (Drawing.cpp).
+// What every path made of a picture or a text, dropped when it changes or
+// goes (each path's own: OpenGL.h, Cpu.h).
 void forgetPicture(Picture& picture);
 void forgetText(TextBlock& text);
-
-// The renderer path's SDL renderer and its name, for the benchmark.
-SDL_Renderer* renderer();
-const char* rendererName();
-
-// How far a frame on the renderer path goes: shown (always, but in the
-// benchmark), handed to SDL without being drawn, or kept on our side alone.
-enum class FrameOutput { Show, QueueOnly, Nothing };
-void setFrameOutput(FrameOutput output);
-
-// Tells D-Bus there is no session bus where none can be found or started,
-// before SDL's video looks for one (SessionBus.cpp).
-void spareHopelessBusLookup();
-
-// Starts looking up the text faces on a thread of their own (Text.cpp).
-void findFacesSoon();
-
-// Readies a decoded picture for the CPU path (CpuCanvas.cpp), on any thread.
-void prepareCpuPicture(Picture& picture);
-
-// Opens the sound device on a thread of its own if sounds are loaded
-// (Audio.cpp); called once the window's first frame is out.
-void startAudioIfLoaded();
-// Closes the audio device when the window closes (Audio.cpp).
-void closeAudio();
-// SDL's subsystems start and stop one at a time: the sound device opens on
-// a thread of its own.
-std::mutex& sdlInitLock();
 
 }  // namespace lime

@@ -12,6 +12,9 @@
 
 #include "backend/Backend.h"
 #include "backend/LimeTesting.h"
+#include "backend/cpu/Cpu.h"
+#include "backend/media/Media.h"
+#include "backend/opengl/OpenGL.h"
 #include "platform/native/NativeApi.h"
 
 namespace lime {

@@ -32,6 +32,7 @@
 
 #include "backend/Backend.h"
 #include "backend/LimeTesting.h"
+#include "backend/opengl/OpenGL.h"
 #include "bench/BenchScene.h"
 #include "bench/CairoPeer.h"
 #include "platform/display/Stage.h"

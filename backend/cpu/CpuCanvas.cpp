@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "backend/Backend.h"
+#include "backend/cpu/Cpu.h"
 #include "backend/cpu/ScaledCopies.h"
 #include "backend/cpu/ShmFrames.h"
 #include "platform/native/NativeApi.h"

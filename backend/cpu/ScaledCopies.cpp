@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "backend/LimeTesting.h"
+#include "backend/cpu/Cpu.h"
 
 namespace lime {
 

@@ -37,11 +37,13 @@
 #include "backend/Backend.h"
 #include "backend/LimeTesting.h"
 #include "backend/media/DeviceFormat.h"
+#include "backend/media/Media.h"
 #include "backend/media/MixerLibrary.h"
+#include "backend/media/QuietAlsa.h"
 #include "backend/media/RegularFile.h"
 #include "backend/media/WavDecoding.h"
 #include "backend/media/WavHeader.h"
-#include "backend/system/QuietAlsa.h"
+#include "backend/system/System.h"
 #include "platform/native/NativeApi.h"
 
 extern "C" double lime_time_ms(void);
@@ -55,7 +57,7 @@ namespace lime {
 namespace {
 
 // A sound on its way into the device's format.
-enum class Conversion { None, Queued, Running, Ready, Failed };
+enum class ConversionState { None, Queued, Running, Ready, Failed };
 
 struct Sound {
     Sound() = default;
@@ -69,7 +71,7 @@ struct Sound {
     WavHeader wav;
     double durationMs = 0;
     // Under the audio state's lock, as the sound thread writes them.
-    Conversion conversion = Conversion::None;
+    ConversionState conversion = ConversionState::None;
     bool released = false;       // let go while converting: the sound thread frees it
     Uint8* samples = nullptr;    // in the device's format, once Ready
     Uint32 length = 0;
@@ -160,7 +162,7 @@ void convertInLine() {
         if (s.stopping) return;
         Sound* sound = s.line.front();
         s.line.pop_front();
-        sound->conversion = Conversion::Running;
+        sound->conversion = ConversionState::Running;
         s.cancel = false;
         lock.unlock();
         Uint8* samples = nullptr;
@@ -173,10 +175,10 @@ void convertInLine() {
         } else if (converted) {
             sound->samples = samples;
             sound->length = length;
-            sound->conversion = Conversion::Ready;
+            sound->conversion = ConversionState::Ready;
         } else {
             // One stopped on the way is converted again for the next device.
-            sound->conversion = s.stopping ? Conversion::None : Conversion::Failed;
+            sound->conversion = s.stopping ? ConversionState::None : ConversionState::Failed;
         }
     }
 }
@@ -185,12 +187,12 @@ void convertInLine() {
 void convertSoon(Sound& sound, bool first) {
     AudioState& s = state();
     std::lock_guard<std::mutex> lock(s.lock);
-    if (sound.conversion == Conversion::Queued && first) {
+    if (sound.conversion == ConversionState::Queued && first) {
         s.line.erase(std::find(s.line.begin(), s.line.end(), &sound));
-    } else if (sound.conversion != Conversion::None) {
+    } else if (sound.conversion != ConversionState::None) {
         return;
     }
-    sound.conversion = Conversion::Queued;
+    sound.conversion = ConversionState::Queued;
     if (first) {
         s.line.push_front(&sound);
     } else {
@@ -219,7 +221,7 @@ void startAudio() {
 
 bool deviceOpen() { return state().device == Device::Open; }
 
-Conversion conversionOf(Sound& sound) {
+ConversionState conversionOf(Sound& sound) {
     std::lock_guard<std::mutex> lock(state().lock);
     return sound.conversion;
 }
@@ -317,13 +319,13 @@ void settle() {
             startSilent(*channel, channel->request);
             continue;
         }
-        const Conversion conversion = conversionOf(*channel->request.sound);
-        if (conversion != Conversion::Ready && conversion != Conversion::Failed) {
+        const ConversionState conversion = conversionOf(*channel->request.sound);
+        if (conversion != ConversionState::Ready && conversion != ConversionState::Failed) {
             still.push_back(channel);
             continue;
         }
         channel->waiting = false;
-        channel->done = conversion == Conversion::Failed || !startOnDevice(*channel, channel->request);
+        channel->done = conversion == ConversionState::Failed || !startOnDevice(*channel, channel->request);
     }
     s.waiting = std::move(still);
 }
@@ -363,11 +365,6 @@ bool playing(Channel& channel) {
 
 }  // namespace
 
-std::mutex& sdlInitLock() {
-    static std::mutex* lock = new std::mutex();
-    return *lock;
-}
-
 void startAudioIfLoaded() {
     if (!state().sounds.empty()) startAudio();
 }
@@ -391,7 +388,7 @@ void closeAudio() {
         std::lock_guard<std::mutex> lock(sdlInitLock());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
-    for (Sound* sound : s.sounds) sound->conversion = Conversion::None;
+    for (Sound* sound : s.sounds) sound->conversion = ConversionState::None;
     s.line.clear();
     s.stopping = false;
     s.cancel = false;
@@ -445,12 +442,12 @@ LIME_EXPORT void lime_sound_release(void* handle) {
     }
     {
         std::lock_guard<std::mutex> lock(s.lock);
-        if (sound->conversion == Conversion::Running) {
+        if (sound->conversion == ConversionState::Running) {
             sound->released = true;
             s.cancel = true;
             return;
         }
-        if (sound->conversion == Conversion::Queued) s.line.erase(std::find(s.line.begin(), s.line.end(), sound));
+        if (sound->conversion == ConversionState::Queued) s.line.erase(std::find(s.line.begin(), s.line.end(), sound));
     }
     dropSamples(*sound);
     delete sound;
@@ -477,12 +474,12 @@ LIME_EXPORT void* lime_sound_play(void* handle, double startMs, int loops, doubl
         startSilent(*channel, r);
         return channel;
     }
-    const Conversion conversion = device == Device::Open ? conversionOf(*sound) : Conversion::None;
-    if (conversion == Conversion::Failed || (conversion == Conversion::Ready && !startOnDevice(*channel, r))) {
+    const ConversionState conversion = device == Device::Open ? conversionOf(*sound) : ConversionState::None;
+    if (conversion == ConversionState::Failed || (conversion == ConversionState::Ready && !startOnDevice(*channel, r))) {
         delete channel;
         return nullptr;
     }
-    if (conversion == Conversion::Ready) return channel;
+    if (conversion == ConversionState::Ready) return channel;
     // The device or the sound is not ready yet: the sound goes first in line.
     convertSoon(*sound, true);
     channel->waiting = true;

@@ -18,12 +18,14 @@ namespace {
 constexpr int kPaddingFrames = 4096;
 constexpr int kMostPaddings = 8;
 
-class Conversion {
+// One sound's samples on their way into the device's format: an SDL audio
+// stream fed a piece at a time and emptied into memory of the final size.
+class DeviceStream {
 public:
-    Conversion() = default;
-    Conversion(const Conversion&) = delete;
-    Conversion& operator=(const Conversion&) = delete;
-    ~Conversion() {
+    DeviceStream() = default;
+    DeviceStream(const DeviceStream&) = delete;
+    DeviceStream& operator=(const DeviceStream&) = delete;
+    ~DeviceStream() {
         if (stream_ != nullptr) SDL_FreeAudioStream(stream_);
         SDL_free(samples_);
     }
@@ -92,16 +94,16 @@ Uint64 deviceBytes(const WavHeader& wav) {
 
 bool convertForDevice(int fd, const WavHeader& wav, const std::atomic<bool>& cancelled, Uint8** samples,
                       Uint32* length) {
-    Conversion conversion;
-    if (!conversion.begin(wav)) return false;
+    DeviceStream stream;
+    if (!stream.begin(wav)) return false;
     try {
-        const auto put = [&](const Uint8* bytes, size_t size) { return !cancelled && conversion.put(bytes, size); };
+        const auto put = [&](const Uint8* bytes, size_t size) { return !cancelled && stream.put(bytes, size); };
         if (!decodeWav(fd, wav, put)) return false;
     } catch (const std::exception&) {
         // A block SDL's loader would have refused the file for: nothing plays.
         return false;
     }
-    return conversion.finish(samples, length);
+    return stream.finish(samples, length);
 }
 
 }  // namespace lime

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include "backend/media/PictureSize.h"
+#include "backend/media/PictureHeader.h"
 
 namespace lime {
 

@@ -8,7 +8,7 @@
 
 #include <cstdio>
 
-#include "backend/media/PictureSize.h"
+#include "backend/media/PictureHeader.h"
 
 namespace lime {
 

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "backend/Backend.h"
+#include "backend/media/Media.h"
 #include "platform/native/NativeApi.h"
 
 namespace lime {

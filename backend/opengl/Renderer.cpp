@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "backend/Backend.h"
+#include "backend/opengl/OpenGL.h"
 #include "backend/opengl/Tessellator.h"
 #include "platform/native/NativeApi.h"
 

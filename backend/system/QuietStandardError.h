@@ -6,7 +6,7 @@
 // milliseconds: the descriptor is the whole process's, so the text faces'
 // search, running on its thread meanwhile, is quiet too (it has nothing
 // to report that the game would print). ALSA's notes are dropped through
-// its own handler instead: QuietAlsa.h.
+// its own handler instead: media/QuietAlsa.h.
 #pragma once
 
 namespace lime {

@@ -4,13 +4,13 @@
 // would fork a helper that can only fail, a few tens of milliseconds of the
 // start; saying outright that there is no bus spares it and changes nothing
 // else.
+#include "backend/system/SessionBus.h"
+
 #include <unistd.h>
 
 #include <cstdlib>
 #include <sstream>
 #include <string>
-
-#include "backend/Backend.h"
 
 namespace lime {
 

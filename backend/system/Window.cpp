@@ -16,7 +16,12 @@
 
 #include "backend/Backend.h"
 #include "backend/LimeTesting.h"
+#include "backend/cpu/Cpu.h"
+#include "backend/media/Media.h"
+#include "backend/opengl/OpenGL.h"
 #include "backend/system/DisplayLossAtOpening.h"
+#include "backend/system/SessionBus.h"
+#include "backend/system/System.h"
 #include "backend/system/TerminationWatch.h"
 #include "backend/system/VideoStart.h"
 #include "backend/system/X11Window.h"

@@ -1,4 +1,4 @@
-#include "backend/system/QuietAlsa.h"
+#include "backend/media/QuietAlsa.h"
 
 #include "backend/system/LateLibrary.h"
 

@@ -1,4 +1,4 @@
-// PictureDecoding.h — a picture file's pixels. PNGs are read by libpng
+// PictureDecoder.h — a picture file's pixels. PNGs are read by libpng
 // (PngDecoder.h), JPEGs by libjpeg (JpegDecoder.h), each with handlers of
 // our own: the libraries' usual ones print on standard error.
 #pragma once

@@ -1,6 +1,6 @@
-// Images.cpp — PNG and JPEG pictures, loaded from their headers and
+// Pictures.cpp — PNG and JPEG pictures, loaded from their headers and
 // decoded into ARGB8888 surfaces when first needed (see Deferred.h and
-// PictureDecoding.h; what a drawing path draws from is made from the
+// PictureDecoder.h; what a drawing path draws from is made from the
 // surface by that path). A picture that cannot be shown says so in one line
 // on standard error, naming the file as the game gave it: at its load, or
 // when its decoding fails, on whichever thread that is.
@@ -17,7 +17,8 @@
 
 #include "backend/Backend.h"
 #include "backend/LimeTesting.h"
-#include "backend/media/PictureDecoding.h"
+#include "backend/cpu/Cpu.h"
+#include "backend/media/PictureDecoder.h"
 #include "backend/media/PictureHeader.h"
 #include "backend/media/RegularFile.h"
 #include "platform/native/NativeApi.h"

@@ -1,13 +1,13 @@
-// PictureDecoding.cpp — opens the file once, reads its header again and
+// PictureDecoder.cpp — opens the file once, reads its header again and
 // hands the open file to the decoder of its format.
-#include "backend/media/PictureDecoding.h"
+#include "backend/media/PictureDecoder.h"
 
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
 
 #include "backend/media/JpegDecoder.h"
-#include "backend/media/PictureSize.h"
+#include "backend/media/PictureHeader.h"
 #include "backend/media/PngDecoder.h"
 #include "backend/media/RegularFile.h"
 
