@@ -78,13 +78,16 @@ bool startVideo(std::string& error) {
     // display is asked for: the wait for an answer must not make them deaf.
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) watchTerminationSignals();
     const char* display = displayName();
-    if (display != nullptr && *display != '\0' && triesX11(drivers) && !displayAnswers(display, kAnswerLimit)) {
-        error = noAnswer();
-        return false;
-    }
+    const bool probe = display != nullptr && *display != '\0' && triesX11(drivers);
     bool started = false;
     {
+        // A server's refusal is written on standard error by xcb, for the
+        // probe as for SDL's own connection.
         QuietStandardError quiet;
+        if (probe && !displayAnswers(display, kAnswerLimit)) {
+            error = noAnswer();
+            return false;
+        }
         if (!asked.empty()) {
             started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
         } else if (!drivers.empty()) {

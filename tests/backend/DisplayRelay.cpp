@@ -43,6 +43,43 @@ struct Pair {
     }
 };
 
+// A server's refusal of a connection: status 0 (failed), the reason's
+// length, protocol 11.0, the reason's length in 4-byte units, the reason
+// (24 bytes, a whole number of units).
+const std::string kRefusal = [] {
+    const std::string reason = "Authorization required.\n";
+    std::string out = {0, static_cast<char>(reason.size()), 11, 0, 0, 0,
+                       static_cast<char>(reason.size() / 4), 0};
+    return out + reason;
+}();
+
+// Reads `count` bytes, waiting a second at the most.
+bool readFully(int fd, char* into, size_t count) {
+    for (size_t got = 0; got < count;) {
+        pollfd wait{fd, POLLIN, 0};
+        if (poll(&wait, 1, 1000) <= 0) return false;
+        const ssize_t n = read(fd, into + got, count - got);
+        if (n <= 0) return false;
+        got += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Takes the program's setup request (its header, then the authorisation it
+// names) and answers it with the refusal.
+void refuseConnection(int fd) {
+    char request[12];
+    if (!readFully(fd, request, sizeof request)) return;
+    const auto little16 = [&request](int at) {
+        return static_cast<size_t>(static_cast<unsigned char>(request[at]) |
+                                   static_cast<unsigned char>(request[at + 1]) << 8);
+    };
+    const auto padded = [](size_t n) { return (n + 3) / 4 * 4; };
+    std::vector<char> authorisation(padded(little16(6)) + padded(little16(8)));
+    if (!readFully(fd, authorisation.data(), authorisation.size())) return;
+    (void)!write(fd, kRefusal.data(), kRefusal.size());
+}
+
 int connectTo(const std::string& path) {
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_un address{};
@@ -113,6 +150,7 @@ DisplayRelay::~DisplayRelay() {
 
 void DisplayRelay::relay() {
     std::list<Pair> pairs;
+    std::list<Pair> refused;
     for (;;) {
         std::vector<pollfd> polled = {{wake_[0], POLLIN, 0}, {listener_, POLLIN, 0}};
         int timeout = -1;
@@ -151,7 +189,13 @@ void DisplayRelay::relay() {
             pair = open ? std::next(pair) : pairs.erase(pair);
         }
         // After the pairs polled: a new one has no answers yet.
-        if (polled[1].revents & POLLIN) {
+        if ((polled[1].revents & POLLIN) && behaviour_.refuse) {
+            const int program = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (program >= 0) refuseConnection(program);
+            // Closed with the relay: one closed with the request unread
+            // would be reset, and the refusal lost.
+            if (program >= 0) refused.emplace_back().program = program;
+        } else if (polled[1].revents & POLLIN) {
             const int program = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
             const int server = program >= 0 ? connectTo(server_) : -1;
             if (program >= 0 && server < 0) close(program);

@@ -3,7 +3,8 @@
 // test's own X server (startXServer first), passing on what the server
 // says only after a delay, as a remote display does. It can also hang up
 // on a connection after a number of answers, as a link that drops while
-// the program starts.
+// the program starts, or refuse every connection as a server that wants
+// an authorisation the program does not have.
 #pragma once
 
 #include <chrono>
@@ -20,6 +21,9 @@ public:
         // Each connection is hung up on once this many pieces of the
         // server's answers have been passed on; 0: never.
         int hangUpAfter = 0;
+        // Each connection is answered at once, by the relay, with a refusal
+        // and its reason, and closed.
+        bool refuse = false;
     };
 
     // Listens at the first free display number from 400 on and relays to

@@ -338,21 +338,26 @@ TEST(Program, ADisplayIsGivenUpOnlyWhenItNeverAnswersAndAnyFailureToOpenIsSaid) 
     // takes the connection and says nothing (a stopped server); one over a
     // slow link, every answer 80 ms late, where SDL's own start takes
     // seconds; one whose link drops after a dozen answers, while SDL's
-    // video starts (a display's first answer takes one).
+    // video starts (a display's first answer takes one); one that refuses
+    // the program, saying why (which the server's words must not reach
+    // standard error).
     ASSERT_TRUE(startXServer());
-    enum class Behaviour { NEVER_ANSWERS, ANSWERS_LATE, HANGS_UP };
+    enum class Behaviour { NEVER_ANSWERS, ANSWERS_LATE, HANGS_UP, REFUSES };
     struct Case {
         const char* what;
         Behaviour behaviour;
-        const char* line;  // after "Error : Could not open the window: the display \"<name>\" "; none: it opens
+        const char* line;  // the failure's line, "@" for the display's name; none: it opens
     };
-    for (const Case& c : {Case{"never answers", Behaviour::NEVER_ANSWERS, "does not answer"},
-                          Case{"answers 80 ms late", Behaviour::ANSWERS_LATE, nullptr},
-                          Case{"hangs up", Behaviour::HANGS_UP, "hung up while the window opened"}}) {
+    for (const Case& c :
+         {Case{"never answers", Behaviour::NEVER_ANSWERS, "the display \"@\" does not answer"},
+          Case{"answers 80 ms late", Behaviour::ANSWERS_LATE, nullptr},
+          Case{"hangs up", Behaviour::HANGS_UP, "the display \"@\" hung up while the window opened"},
+          Case{"refuses", Behaviour::REFUSES, "no display at \"@\""}}) {
         SilentDisplay silent;
         std::optional<DisplayRelay> relay;
         if (c.behaviour == Behaviour::ANSWERS_LATE) relay.emplace(DisplayRelay::Behaviour{std::chrono::milliseconds(80)});
         if (c.behaviour == Behaviour::HANGS_UP) relay.emplace(DisplayRelay::Behaviour{std::chrono::milliseconds(0), 12});
+        if (c.behaviour == Behaviour::REFUSES) relay.emplace(DisplayRelay::Behaviour{.refuse = true});
         const std::string display = relay ? relay->name() : silent.name();
         ASSERT_FALSE(display.empty()) << c.what;
         const auto start = std::chrono::steady_clock::now();
@@ -371,8 +376,9 @@ TEST(Program, ADisplayIsGivenUpOnlyWhenItNeverAnswersAndAnyFailureToOpenIsSaid) 
             EXPECT_EQ(child.output(), "") << c.what;
         } else {
             EXPECT_EQ(child.wait(15000), 255) << c.what;
-            EXPECT_EQ(child.output(), "Error : Could not open the window: the display \"" + display + "\" " + c.line + "\n")
-                << c.what;
+            std::string line = c.line;
+            line.replace(line.find('@'), 1, display);
+            EXPECT_EQ(child.output(), "Error : Could not open the window: " + line + "\n") << c.what;
             EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << c.what;
         }
         EXPECT_EQ(child.errors(), "") << c.what;
