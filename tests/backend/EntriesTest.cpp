@@ -472,55 +472,41 @@ TEST_F(Entries, ASoundPlaysOncePlusItsLoopsThenCompletes) {
     channel->stop();
 }
 
-TEST_F(Entries, ALongSoundIsConvertedForTheDeviceWhileTheCallerGoesOn) {
-    // 8 kHz 8-bit mono for 500 s: 84 MiB once converted for the device.
-    writeSparseWav(folder + "/long.wav", 8000, 1, 8, 4000000);
-    Sound sound(std::make_shared<URLRequest>(folder + "/long.wav"), nullptr, true);
-    // Its last 50 ms, once it is ready.
-    const auto start = Clock::now();
-    auto channel = sound.play(500000 - 50, 0, nullptr);
-    double longestCall = millisecondsSince(start);
-    ASSERT_TRUE(channel->playing());
-    bool completed = false;
-    channel->addEventListener(Event::SOUND_COMPLETE, Listener([&](Event&) { completed = true; }));
-    while (!completed && millisecondsSince(start) < 60000) {
-        const auto call = Clock::now();
-        channel->checkComplete();
-        longestCall = std::max(longestCall, millisecondsSince(call));
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+TEST_F(Entries, ALongSoundIsDecodedAndConvertedForTheDeviceWhileTheCallerGoesOn) {
+    struct Case {
+        const char* what;
+        WavKind kind;
+        int rate;
+        uint32_t blocks;
+    };
+    // 84 MiB and 124 MiB once converted for the device.
+    for (const Case& c : {Case{"8 kHz 8-bit PCM for 500 s", WavKind{"pcm-8", 1, 8, false}, 8000, 4000000},
+                          Case{"44.1 kHz IMA ADPCM for 12 minutes, 16 MB of file", WavKind{"ima-adpcm", 0x11, 4, false},
+                               44100, 16000}}) {
+        writeSparseWav(folder + "/long.wav", c.kind, c.rate, 1, c.blocks);
+        const double lengthMs = c.blocks * static_cast<double>(wavBlock(c.kind, 1).frames) * 1000.0 / c.rate;
+        // The load is a call too: it reads the header, and decodes nothing.
+        const auto start = Clock::now();
+        Sound sound(std::make_shared<URLRequest>(folder + "/long.wav"), nullptr, true);
+        ASSERT_NE(sound.nativeHandle(), nullptr) << c.what;
+        double longestCall = millisecondsSince(start);
+        // Its last 50 ms, once it is ready.
+        const auto play = Clock::now();
+        auto channel = sound.play(lengthMs - 50, 0, nullptr);
+        longestCall = std::max(longestCall, millisecondsSince(play));
+        ASSERT_TRUE(channel->playing()) << c.what;
+        bool completed = false;
+        channel->addEventListener(Event::SOUND_COMPLETE, Listener([&](Event&) { completed = true; }));
+        while (!completed && millisecondsSince(start) < 60000) {
+            const auto call = Clock::now();
+            channel->checkComplete();
+            longestCall = std::max(longestCall, millisecondsSince(call));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(completed) << c.what;
+        // No call waited for the decoding: each took a small part of it.
+        EXPECT_LT(longestCall, std::max(100.0, millisecondsSince(start) / 4)) << c.what;
     }
-    ASSERT_TRUE(completed);
-    // No call waited for the conversion: each took a small part of it.
-    EXPECT_LT(longestCall, std::max(100.0, millisecondsSince(start) / 4));
-}
-
-TEST_F(Entries, ALongCompressedSoundIsDecodedForTheDeviceWhileTheCallerGoesOn) {
-    // IMA ADPCM at 44.1 kHz for twelve minutes: 16 MB of file, 124 MiB once
-    // decoded and converted for the device.
-    const WavKind ima{"ima-adpcm", 0x11, 4, false};
-    constexpr uint32_t kBlocks = 16000;
-    writeSparseWav(folder + "/long.wav", ima, 44100, 1, kBlocks);
-    const double lengthMs = kBlocks * wavBlock(ima, 1).frames * 1000.0 / 44100;
-    // The load is a call too: it reads the header, and decodes nothing.
-    const auto start = Clock::now();
-    Sound sound(std::make_shared<URLRequest>(folder + "/long.wav"), nullptr, true);
-    ASSERT_NE(sound.nativeHandle(), nullptr);
-    double longestCall = millisecondsSince(start);
-    // Its last 50 ms, once it is ready.
-    const auto play = Clock::now();
-    auto channel = sound.play(lengthMs - 50, 0, nullptr);
-    longestCall = std::max(longestCall, millisecondsSince(play));
-    ASSERT_TRUE(channel->playing());
-    bool completed = false;
-    channel->addEventListener(Event::SOUND_COMPLETE, Listener([&](Event&) { completed = true; }));
-    while (!completed && millisecondsSince(start) < 60000) {
-        const auto call = Clock::now();
-        channel->checkComplete();
-        longestCall = std::max(longestCall, millisecondsSince(call));
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_TRUE(completed);
-    EXPECT_LT(longestCall, std::max(100.0, millisecondsSince(start) / 4));
 }
 
 TEST_F(Entries, StopReplayAndReleaseWhileASoundIsConvertedLeaveTheOthersPlaying) {
