@@ -3,9 +3,7 @@
 // server writes waits in a queue until its time has come.
 #include "tests/backend/DisplayRelay.h"
 
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -17,6 +15,8 @@
 #include <deque>
 #include <list>
 #include <vector>
+
+#include "tests/backend/SilentDisplay.h"
 
 namespace backendtest {
 
@@ -116,20 +116,7 @@ DisplayRelay::DisplayRelay(Behaviour behaviour) : behaviour_(behaviour) {
     const char* display = std::getenv("DISPLAY");
     if (display == nullptr || display[0] != ':') return;
     server_ = "/tmp/.X11-unix/X" + std::string(display + 1, std::strcspn(display + 1, "."));
-    for (int number = 400; number < 500 && name_.empty(); ++number) {
-        const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (fd < 0) return;
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<uint16_t>(6000 + number));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && listen(fd, 16) == 0) {
-            listener_ = fd;
-            name_ = "127.0.0.1:" + std::to_string(number);
-        } else {
-            close(fd);
-        }
-    }
+    listener_ = listenAsDisplay(400, name_);
     if (listener_ < 0 || pipe2(wake_, O_CLOEXEC) != 0) {
         name_.clear();
         return;

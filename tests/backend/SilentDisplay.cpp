@@ -9,22 +9,24 @@
 
 namespace backendtest {
 
-SilentDisplay::SilentDisplay() {
-    for (int number = 300; number < 400 && name_.empty(); ++number) {
+int listenAsDisplay(int first, std::string& name) {
+    for (int number = first; number < first + 100; ++number) {
         const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (fd < 0) return;
+        if (fd < 0) return -1;
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(static_cast<uint16_t>(6000 + number));
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && listen(fd, 4) == 0) {
-            listener_ = fd;
-            name_ = "127.0.0.1:" + std::to_string(number);
-        } else {
-            close(fd);
+        if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && listen(fd, 16) == 0) {
+            name = "127.0.0.1:" + std::to_string(number);
+            return fd;
         }
+        close(fd);
     }
+    return -1;
 }
+
+SilentDisplay::SilentDisplay() { listener_ = listenAsDisplay(300, name_); }
 
 SilentDisplay::~SilentDisplay() {
     for (const int fd : connections_) close(fd);

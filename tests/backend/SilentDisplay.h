@@ -8,6 +8,11 @@
 
 namespace backendtest {
 
+// Listens on 127.0.0.1 at the port of the first free X display number from
+// `first` on (a hundred are tried): the listening socket, with the display's
+// name in `name`, or -1.
+int listenAsDisplay(int first, std::string& name);
+
 class SilentDisplay {
 public:
     // Listens at the first free display number from 300 on.
