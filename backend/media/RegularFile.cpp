@@ -59,4 +59,16 @@ SDL_RWops* openRegularFileRW(const char* path, std::string* why) {
     return stream;
 }
 
+size_t readFileAt(int fd, int64_t at, void* out, size_t count) {
+    auto* bytes = static_cast<unsigned char*>(out);
+    size_t got = 0;
+    while (got < count) {
+        const ssize_t n = pread(fd, bytes + got, count - got, static_cast<off_t>(at + static_cast<int64_t>(got)));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    return got;
+}
+
 }  // namespace lime

@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -20,5 +22,10 @@ int openRegularFile(const char* path, std::string* why = nullptr);
 // null when refused.
 std::FILE* openRegularFileStream(const char* path, std::string* why = nullptr);
 SDL_RWops* openRegularFileRW(const char* path, std::string* why = nullptr);
+
+// Reads up to `count` bytes at offset `at` of the open file, by offset
+// alone (any thread may read the same descriptor): how many there were,
+// fewer where the file ends sooner or a read fails.
+size_t readFileAt(int fd, int64_t at, void* out, size_t count);
 
 }  // namespace lime

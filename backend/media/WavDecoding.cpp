@@ -4,14 +4,13 @@
 // nibbles in, so that a sound plays the same as it would through SDL.
 #include "backend/media/WavDecoding.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
+
+#include "backend/media/RegularFile.h"
 
 namespace lime {
 
@@ -134,13 +133,7 @@ void decodeMsBlock(const WavHeader& wav, const Uint8* block, Sint16* out) {
 
 // Reads `count` bytes at `at`, zeros where the file ends sooner.
 void readAt(int fd, Sint64 at, Uint8* out, size_t count) {
-    size_t got = 0;
-    while (got < count) {
-        const ssize_t n = pread(fd, out + got, count - got, static_cast<off_t>(at + static_cast<Sint64>(got)));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += static_cast<size_t>(n);
-    }
+    const size_t got = readFileAt(fd, at, out, count);
     std::memset(out + got, 0, count - got);
 }
 

@@ -8,11 +8,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
+
+#include "backend/media/RegularFile.h"
 
 namespace lime {
 
@@ -43,18 +44,6 @@ int little16(const unsigned char* p) { return p[0] | p[1] << 8; }
 
 [[noreturn]] void refuse(const char* why) { throw std::runtime_error(why); }
 
-// Reads up to `count` bytes at `at`; how many there were.
-size_t readAt(int fd, Sint64 at, unsigned char* out, size_t count) {
-    size_t got = 0;
-    while (got < count) {
-        const ssize_t n = pread(fd, out + got, count - got, static_cast<off_t>(at + static_cast<Sint64>(got)));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += static_cast<size_t>(n);
-    }
-    return got;
-}
-
 struct Chunk {
     Sint64 at = 0;  // where its body begins
     Uint32 length = 0;
@@ -66,11 +55,11 @@ struct Chunk {
 // the end of the file, cut there.
 void walk(int fd, Sint64 size, Chunk& format, Chunk& data) {
     unsigned char head[12];
-    if (readAt(fd, 0, head, 8) != 8) refuse("no RIFF header");
+    if (readFileAt(fd, 0, head, 8) != 8) refuse("no RIFF header");
     Sint64 riffEnd = 0;
     Chunk chunk;
     if (std::memcmp(head, "RIFF", 4) == 0) {
-        if (readAt(fd, 8, head + 8, 4) != 4 || std::memcmp(head + 8, "WAVE", 4) != 0) refuse("not a WAVE file");
+        if (readFileAt(fd, 8, head + 8, 4) != 4 || std::memcmp(head + 8, "WAVE", 4) != 0) refuse("not a WAVE file");
         const Uint32 riff = std::min<Uint64>(little32(head + 4), static_cast<Uint64>(size - 8));
         riffEnd = 8 + (riff == 0 ? Sint64{UINT32_MAX} : Sint64{riff});
         chunk.at = 12;
@@ -86,7 +75,7 @@ void walk(int fd, Sint64 size, Chunk& format, Chunk& data) {
         if (riffEnd <= next) break;
         if (count >= kMostChunks) refuse("too many chunks");
         unsigned char header[8];
-        if (readAt(fd, next, header, 8) != 8) break;
+        if (readFileAt(fd, next, header, 8) != 8) break;
         chunk.at = next + 8;
         chunk.length = static_cast<Uint32>(std::min<Sint64>(little32(header + 4), size - chunk.at));
         if (std::memcmp(header, "fmt ", 4) == 0 && !format.found) {
@@ -198,7 +187,7 @@ WavHeader readWavHeader(int fd) {
     unsigned char fmt[kMostFormatBytes] = {};
     const Uint32 fmtBytes = std::min(formatChunk.length, kMostFormatBytes);
     if (formatChunk.length < 14) refuse("format chunk too small");
-    if (readAt(fd, formatChunk.at, fmt, fmtBytes) != fmtBytes) refuse("format chunk cannot be read");
+    if (readFileAt(fd, formatChunk.at, fmt, fmtBytes) != fmtBytes) refuse("format chunk cannot be read");
     int tag = little16(fmt);
     WavHeader h;
     h.channels = little16(fmt + 2);
