@@ -41,6 +41,17 @@ double measureWidth(const char* text, bool bold, double size, double* height = n
     return width;
 }
 
+// Whether SDL's own loader takes the WAV file, with the samples it gives.
+bool sdlLoads(const std::string& path, std::string& samples) {
+    SDL_AudioSpec spec;
+    Uint8* bytes = nullptr;
+    Uint32 length = 0;
+    if (SDL_LoadWAV(path.c_str(), &spec, &bytes, &length) == nullptr) return false;
+    samples.assign(reinterpret_cast<const char*>(bytes), length);
+    SDL_FreeWAV(bytes);
+    return true;
+}
+
 using Clock = std::chrono::steady_clock;
 
 double millisecondsSince(Clock::time_point start) {
@@ -268,12 +279,8 @@ TEST_F(Entries, ASoundLoadsExactlyWhenSDLsLoaderTakesTheWholeFile) {
     for (const auto& [name, bytes] : wavVariants()) {
         const std::string path = folder + "/" + name + ".wav";
         writeText(path, bytes);
-        SDL_AudioSpec spec;
-        Uint8* samples = nullptr;
-        Uint32 length = 0;
-        const bool sdlTakesIt = SDL_LoadWAV(path.c_str(), &spec, &samples, &length) != nullptr;
-        const std::string sdlSamples(reinterpret_cast<const char*>(samples), sdlTakesIt ? length : 0);
-        if (sdlTakesIt) SDL_FreeWAV(samples);
+        std::string sdlSamples;
+        const bool sdlTakesIt = sdlLoads(path, sdlSamples);
         testing::internal::CaptureStdout();
         Sound sound(std::make_shared<URLRequest>(path));
         const std::string printed = testing::internal::GetCapturedStdout();
@@ -297,12 +304,8 @@ TEST_F(Entries, ASoundWhoseSamplesTheHeaderCannotVouchForLoadsAndPlaysWhatItHold
     for (const WavBeyondItsHeader& c : wavsBeyondTheirHeaders()) {
         const std::string path = folder + "/" + c.name + ".wav";
         writeText(path, c.bytes);
-        SDL_AudioSpec spec;
-        Uint8* samples = nullptr;
-        Uint32 length = 0;
-        const bool sdlTakesIt = SDL_LoadWAV(path.c_str(), &spec, &samples, &length) != nullptr;
-        const std::string sdlSamples(reinterpret_cast<const char*>(samples), sdlTakesIt ? length : 0);
-        if (sdlTakesIt) SDL_FreeWAV(samples);
+        std::string sdlSamples;
+        const bool sdlTakesIt = sdlLoads(path, sdlSamples);
         EXPECT_EQ(sdlTakesIt, c.sdlTakesIt) << c.name;
         testing::internal::CaptureStdout();
         Sound sound(std::make_shared<URLRequest>(path));
