@@ -36,6 +36,10 @@ enum class Read { Done, Failed, SizeChanged };
 Read readPixels(png_structp png, png_infop info, std::FILE* file, const PictureSize& size, png_bytepp rows) {
     if (setjmp(png_jmpbuf(png)) != 0) return Read::Failed;
     png_init_io(png, file);
+    // Only IHDR, PLTE, tRNS, IDAT and IEND make the pixels: every other
+    // chunk is passed over unread, so no text, profile or other chunk's
+    // claimed length can make libpng allocate for it.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_read_info(png, info);
     // The surface is made for the size checked.
     if (png_get_image_width(png, info) != static_cast<png_uint_32>(size.width) ||

@@ -342,6 +342,22 @@ TEST_F(HostileFiles, AHeaderThatClaimsGigabytesCostsNoGigabytes) {
     }
 }
 
+TEST_F(HostileFiles, APngCostsItsPixelsWhateverItsOtherChunksClaim) {
+    // A hundred bytes whose one chunk beside the pixels claims 973 MB: text
+    // of each kind, a profile, EXIF data, a suggested palette, a chunk of
+    // nobody's.
+    for (const char* type : {"tEXt", "zTXt", "iTXt", "iCCP", "eXIf", "sPLT", "quLm"}) {
+        const std::string name = std::string("claims973MB-") + type + ".png";
+        writeBlankPng(folder + "/" + name, 4, 4, 4, type, 973000000);
+        ChildProgram probe(LIME_LOAD_PEAK, folder, {{"SDL_AUDIODRIVER", "dummy"}}, {"decoded", name.c_str()});
+        ASSERT_EQ(probe.wait(60000), 0) << name << "\n" << probe.errors();
+        const std::string result = probe.output().substr(0, probe.output().find(' '));
+        EXPECT_EQ(result, "refused") << name;
+        EXPECT_LT(std::stol(probe.output().substr(result.size())), 64) << name;
+        EXPECT_EQ(probe.errors().rfind("lime: " + name + ": cannot decode the PNG: ", 0), 0u) << probe.errors();
+    }
+}
+
 TEST_F(HostileFiles, ASoundTooLongForTheDeviceIsRefusedAsUnloadable) {
     // The device plays 44.1 kHz 16-bit stereo, and one sound may take at
     // most 128 MiB (33,554,432 frames) in that form, however small its file.

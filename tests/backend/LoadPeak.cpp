@@ -1,7 +1,8 @@
 // LoadPeak.cpp — loads one file through lime.ndll in a process of its own and
 // says how much address space the load took at its peak. A process of its
 // own because a process's peak never comes down again.
-//   lime_load_peak picture|sound|bytes <file>
+//   lime_load_peak picture|decoded|sound|bytes <file>
+// ("decoded": a picture loaded and then decoded as its first drawing would.)
 // prints "loaded <MiB>" or "refused <MiB>".
 #include <cstdio>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "platform/native/Native.h"
+#include "tests/backend/LimeLibrary.h"
 
 namespace {
 
@@ -25,7 +27,7 @@ long statusKib(const std::string& field) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 || !platform::native::load(LIME_LIBRARY_BASE)) return 2;
+    if (argc != 3 || !backendtest::loadLime()) return 2;
     const std::string kind = argv[1];
     const auto& api = platform::native::api();
     const long before = statusKib("VmSize");
@@ -33,6 +35,11 @@ int main(int argc, char** argv) {
     if (kind == "picture") {
         void* picture = api.lime_bitmap_load(argv[2]);
         loaded = picture != nullptr;
+        api.lime_bitmap_release(picture);
+    } else if (kind == "decoded") {
+        void* picture = api.lime_bitmap_load(argv[2]);
+        int width = 0, height = 0;
+        loaded = picture != nullptr && backendtest::testEntries().decode(picture, &width, &height) != nullptr;
         api.lime_bitmap_release(picture);
     } else if (kind == "sound") {
         void* sound = api.lime_sound_load(argv[2], 0);

@@ -145,7 +145,7 @@ std::string PngKind::name() const {
     if (transparency) out += colorType == PNG_COLOR_TYPE_PALETTE ? "-alphas" : "-key";
     if (interlaced) out += "-interlaced";
     const char* const chunks[] = {"", "-gamma1", "-srgb", "-iccp"};
-    return out + chunks[static_cast<int>(chunk)];
+    return out + chunks[static_cast<int>(chunk)] + (longText ? "-text" : "");
 }
 
 std::vector<PngKind> pngKinds() {
@@ -179,6 +179,10 @@ std::vector<PngKind> pngKinds() {
         {PNG_COLOR_TYPE_RGB, 8, false, false, PngColourChunk::Iccp},
         {PNG_COLOR_TYPE_RGBA, 8, false, true, PngColourChunk::Iccp},
         {PNG_COLOR_TYPE_GRAY, 8, false, true, PngColourChunk::Iccp},
+        // Chunks a reader of the pixels passes over, long but legal.
+        {PNG_COLOR_TYPE_RGBA, 8, false, false, PngColourChunk::Iccp, true},
+        {PNG_COLOR_TYPE_PALETTE, 8, true, true, PngColourChunk::None, true},
+        {PNG_COLOR_TYPE_GRAY, 16, true, false, PngColourChunk::Gamma1, true},
     };
     kinds.insert(kinds.end(), std::begin(managed), std::end(managed));
     return kinds;
@@ -218,6 +222,13 @@ std::vector<uint32_t> writePng(const std::string& path, const PngKind& kind, int
                 if (png_get_valid(png, info, PNG_INFO_iCCP) == 0) png_error(png, "the ICC profile was refused");
                 break;
         }
+        std::string words(100 * 1024, 'w');
+        png_text text{};
+        text.compression = PNG_TEXT_COMPRESSION_NONE;
+        text.key = const_cast<png_charp>("Comment");
+        text.text = words.data();
+        text.text_length = words.size();
+        if (kind.longText) png_set_text(png, info, &text, 1);
         png_write_info(png, info);
         png_write_image(png, rows.data());
         png_write_end(png, nullptr);

@@ -1,7 +1,8 @@
 // PngKinds.h — PNGs of every way the format stores pixels (grey of 1 to 16
 // bits, grey with alpha, RGB, RGBA, a palette of 1 to 8 bits with or
 // without transparency, grey or RGB with a see-through colour; interlaced
-// or not; some with a gamma, sRGB or ICC profile chunk), written with
+// or not; some with a gamma, sRGB or ICC profile chunk, some with a long
+// text), written with
 // libpng, for checking that each decodes to the pixels it stores.
 #pragma once
 
@@ -20,6 +21,7 @@ struct PngKind {
     bool transparency = false;  // a tRNS chunk: alphas of the palette, or a see-through colour
     bool interlaced = false;
     PngColourChunk chunk = PngColourChunk::None;
+    bool longText = false;  // a 100 KB text chunk before the pixels
     std::string name() const;
 };
 

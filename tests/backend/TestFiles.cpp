@@ -108,9 +108,10 @@ void writePicture(const std::string& path, int width, int height,
     if (failed != 0) throw std::runtime_error(IMG_GetError());
 }
 
-void writeBlankPng(const std::string& path, int width, int height, int rows) {
-    const auto chunk = [](std::string& out, const char* type, const std::string& data) {
-        for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((data.size() >> shift) & 0xFF);
+void writeBlankPng(const std::string& path, int width, int height, int rows, const char* claiming,
+                   uint32_t claimed) {
+    const auto chunk = [](std::string& out, const char* type, const std::string& data, size_t length) {
+        for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((length >> shift) & 0xFF);
         const std::string body = type + data;
         out += body;
         const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()));
@@ -140,9 +141,10 @@ void writeBlankPng(const std::string& path, int width, int height, int rows) {
     }
     deflateEnd(&zip);
     std::string out("\x89PNG\r\n\x1a\n", 8);
-    chunk(out, "IHDR", header);
-    chunk(out, "IDAT", data);
-    chunk(out, "IEND", "");
+    chunk(out, "IHDR", header, header.size());
+    if (claiming != nullptr) chunk(out, claiming, std::string("Comment\0words", 13), claimed);
+    chunk(out, "IDAT", data, data.size());
+    chunk(out, "IEND", "", 0);
     writeText(path, out);
 }
 

@@ -32,8 +32,11 @@ void writePicture(const std::string& path, int width, int height,
 
 // An 8-bit grey PNG whose header says `width` x `height` and whose image data
 // holds `rows` black rows: all of them for a real picture, fewer for one
-// that claims more than it holds.
-void writeBlankPng(const std::string& path, int width, int height, int rows);
+// that claims more than it holds. With a `claiming` chunk type, a chunk of
+// that type comes before the image data, its header claiming `claimed`
+// bytes where it holds a dozen.
+void writeBlankPng(const std::string& path, int width, int height, int rows, const char* claiming = nullptr,
+                   uint32_t claimed = 0);
 
 void writeText(const std::string& path, const std::string& bytes);
 
