@@ -76,9 +76,20 @@ std::vector<Stretch> stretches() {
     return out;
 }
 
+// Each test hears only itself. The disk device, opened once a process,
+// writes on at its own offset: what it wrote before the test is cut away,
+// and the hole its next writes leave reads as silence.
+class Mixing : public testing::Test {
+protected:
+    void SetUp() override {
+        std::error_code none;
+        std::filesystem::resize_file(recording, 0, none);
+    }
+};
+
 }  // namespace
 
-TEST(Mixing, VolumeLoopsStartPanAndSoundsTogetherAreHeard) {
+TEST_F(Mixing, VolumeLoopsStartPanAndSoundsTogetherAreHeard) {
     ASSERT_TRUE(diskAudio);
     ASSERT_TRUE(loadLime());
     writeLevelWav(folder + "/level.wav", 100, 8000);
@@ -113,7 +124,7 @@ TEST(Mixing, VolumeLoopsStartPanAndSoundsTogetherAreHeard) {
     EXPECT_NEAR(heard[6].peak, 16384, 2500);       // half the full range, and the resampler's ring
 }
 
-TEST(Mixing, ASoundPlaysWhatItsFileHeldWhenItLoadedThoughTheFileIsReplaced) {
+TEST_F(Mixing, ASoundPlaysWhatItsFileHeldWhenItLoadedThoughTheFileIsReplaced) {
     ASSERT_TRUE(diskAudio);
     ASSERT_TRUE(loadLime());
     // A long tune ahead of it keeps the sound thread busy, so the short
