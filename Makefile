@@ -4,11 +4,20 @@
 BUILD_DIR ?= build
 ASAN_DIR  ?= build-asan
 JOBS      ?= $(shell nproc)
-GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: run test setup build build-asan test-unit test-asan clean
+# The generator for a build folder: none named where the folder has been
+# configured already (CMake keeps the one it was made with), else Ninja
+# where it is installed. Expanded as a recipe runs, so after the set-up,
+# which may have just installed it.
+generator = $(if $(wildcard $(1)/CMakeCache.txt),,$(if $(shell command -v ninja),-G Ninja))
 
-run: build
+# What the game needs to start: both programs, the back end, and the
+# pictures, sounds and manifest (their generator is built on the way).
+GAME_TARGETS := quolm-windowed quolm-fullscreen lime assets
+
+.PHONY: run test setup configure build build-game configure-asan build-asan test-unit test-asan clean
+
+run: build-game
 	cd $(BUILD_DIR)/out && ./quolm-windowed
 
 test: build test-unit build-asan test-asan
@@ -16,10 +25,15 @@ test: build test-unit build-asan test-asan
 setup:
 	@tools/setup/install-deps.sh
 
-$(BUILD_DIR)/CMakeCache.txt: | setup
-	cmake -S . -B $(BUILD_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Configured each time (a second, where nothing changed), so a folder whose
+# first configuring was cut short is finished rather than built half made.
+configure: setup
+	cmake -S . -B $(BUILD_DIR) $(call generator,$(BUILD_DIR)) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-build: setup $(BUILD_DIR)/CMakeCache.txt
+build-game: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target $(GAME_TARGETS)
+
+build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 test-unit: build
@@ -30,9 +44,11 @@ test-unit: build
 # the tests of every label but "tool": what the generator wrote is checked
 # in the plain build. Configured each time, so a folder made for the unit
 # tests alone is widened.
-build-asan: setup
-	cmake -S . -B $(ASAN_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug \
+configure-asan: setup
+	cmake -S . -B $(ASAN_DIR) $(call generator,$(ASAN_DIR)) -DCMAKE_BUILD_TYPE=Debug \
 	    -DQUOLM_SANITIZE=ON -DQUOLM_UNIT_TESTS_ONLY=OFF
+
+build-asan: configure-asan
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 
 test-asan: build-asan
@@ -46,7 +62,7 @@ FUZZ_RUNS ?= 10000000
 
 .PHONY: fuzz
 fuzz: setup
-	cmake -S . -B $(FUZZ_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	cmake -S . -B $(FUZZ_DIR) $(call generator,$(FUZZ_DIR)) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQUOLM_FUZZ=ON -DQUOLM_UNIT_TESTS_ONLY=ON
 	cmake --build $(FUZZ_DIR) --target manifest_reader_fuzz
 	mkdir -p $(FUZZ_DIR)/corpus
