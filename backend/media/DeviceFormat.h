@@ -23,10 +23,11 @@ constexpr int kDeviceFrameBytes = 4;
 // 5.4 MiB. A sound that would take more does not load.
 constexpr Uint64 kMaxDeviceBytes = Uint64{128} << 20;
 
-// The most channels and the highest rate SDL converts from (its converter
-// refuses more); SDL_mixer does not load a sound beyond them either.
+// The most channels and the highest rate SDL's conversion of a whole sound
+// takes: its converter refuses more channels, and past that rate its
+// resampler's reckoning (512 times the rate, in 32 bits) overflows.
 constexpr int kMostChannels = 8;
-constexpr int kMostRate = 4194302;
+constexpr int kMostRate = 4194217;
 
 // Whether a sound of that header can be converted at all.
 bool convertible(const WavHeader& wav);
