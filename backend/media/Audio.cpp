@@ -6,7 +6,8 @@
 // Start-up waits for none of it: a load opens the file and reads its WAV
 // header alone (WavHeader.h), which gives SDL's loader's verdict and the
 // exact length of the sound, and refuses a sound that would take more than
-// a set size in the device's format (DeviceFormat.h). The sound keeps the
+// a set size in the device's format, or that SDL could not convert into it
+// (DeviceFormat.h). The sound keeps the
 // open file, so it plays what was loaded even if the path is given another
 // file later. The device opens on a thread of its own after the window's
 // first frame, SDL2_mixer being loaded there too; that thread then stays to
