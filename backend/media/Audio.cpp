@@ -6,7 +6,8 @@
 // Start-up waits for none of it: a load opens the file and reads its WAV
 // header alone (WavHeader.h), which gives SDL's loader's verdict and the
 // exact length of the sound, and refuses a sound that would take more than
-// a set size in the device's format (DeviceFormat.h). The sound keeps the
+// a set size in the device's format, or that SDL could not convert into it
+// (DeviceFormat.h). The sound keeps the
 // open file, so it plays what was loaded even if the path is given another
 // file later. The device opens on a thread of its own after the window's
 // first frame, SDL2_mixer being loaded there too; that thread then stays to
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -68,6 +70,7 @@ struct Sound {
     }
 
     int file = -1;  // open since the load: what was loaded is what plays
+    std::string path;
     WavHeader wav;
     double durationMs = 0;
     // Under the audio state's lock, as the sound thread writes them.
@@ -75,7 +78,10 @@ struct Sound {
     bool released = false;       // let go while converting: the sound thread frees it
     Uint8* samples = nullptr;    // in the device's format, once Ready
     Uint32 length = 0;
-    Mix_Chunk* chunk = nullptr;  // over `samples`, made at the first play (main thread)
+    std::string failure;         // why it could not be converted, once Failed
+    // Main thread.
+    Mix_Chunk* chunk = nullptr;  // over `samples`, made at the first play
+    bool reported = false;       // its failure was named
 };
 
 // A mixer channel and the play that last started on it. Plays start only on
@@ -167,7 +173,13 @@ void convertInLine() {
         lock.unlock();
         Uint8* samples = nullptr;
         Uint32 length = 0;
-        const bool converted = convertForDevice(sound->file, sound->wav, s.cancel, &samples, &length);
+        bool converted = false;
+        std::string failure;
+        try {
+            converted = convertForDevice(sound->file, sound->wav, s.cancel, &samples, &length);
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
         lock.lock();
         if (sound->released) {
             SDL_free(samples);
@@ -179,6 +191,7 @@ void convertInLine() {
         } else {
             // One stopped on the way is converted again for the next device.
             sound->conversion = s.stopping ? ConversionState::None : ConversionState::Failed;
+            sound->failure = failure;
         }
     }
 }
@@ -221,8 +234,15 @@ void startAudio() {
 
 bool deviceOpen() { return state().device == Device::Open; }
 
+// Names a sound that failed to convert, once, as a play finds it: it
+// loaded from its header, so nothing else says why it is not heard.
 ConversionState conversionOf(Sound& sound) {
     std::lock_guard<std::mutex> lock(state().lock);
+    if (sound.conversion == ConversionState::Failed && !sound.failure.empty() && !sound.reported) {
+        sound.reported = true;
+        const std::string line = "lime: " + sound.path + ": " + sound.failure + "\n";
+        std::fwrite(line.data(), 1, line.size(), stderr);
+    }
     return sound.conversion;
 }
 
@@ -347,7 +367,9 @@ Sound* loadSound(const char* path) {
     std::string why;
     sound->file = openRegularFile(path, &why);
     if (sound->file < 0) throw std::runtime_error(why);
+    sound->path = path;
     sound->wav = readWavHeader(sound->file);
+    if (!convertible(sound->wav)) throw std::runtime_error("cannot be converted for the device");
     if (deviceBytes(sound->wav) > kMaxDeviceBytes) throw std::runtime_error("too long for the device");
     sound->durationMs = sound->wav.durationMs();
     return sound.release();
@@ -520,7 +542,11 @@ LIME_EXPORT const uint8_t* lime_test_sound_samples(void* handle, int converted, 
         const std::atomic<bool> never{false};
         Uint8* samples = nullptr;
         Uint32 size = 0;
-        if (!convertForDevice(sound->file, sound->wav, never, &samples, &size)) return nullptr;
+        try {
+            if (!convertForDevice(sound->file, sound->wav, never, &samples, &size)) return nullptr;
+        } catch (const std::exception&) {
+            return nullptr;
+        }
         held.assign(samples, samples + size);
         SDL_free(samples);
     } else {

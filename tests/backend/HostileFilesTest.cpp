@@ -370,8 +370,9 @@ TEST_F(HostileFiles, ASoundTooLongForTheDeviceIsRefusedAsUnloadable) {
     const Case cases[] = {
         {"device-format-at-the-most.wav", 44100, 2, 16, 33554432, true},
         {"device-format-a-frame-over.wav", 44100, 2, 16, 33554433, false},
-        {"48kHz-at-the-most.wav", 48000, 2, 16, 36521830, true},
-        {"48kHz-a-frame-over.wav", 48000, 2, 16, 36521831, false},
+        // SDL's conversion gives the whole frames the rates make: 44100/48000 of 36,521,831 is 33,554,432.23.
+        {"48kHz-at-the-most.wav", 48000, 2, 16, 36521831, true},
+        {"48kHz-a-frame-over.wav", 48000, 2, 16, 36521832, false},
         // 8 kHz 8-bit mono grows 22-fold: 5.8 MiB of file at the most.
         {"8kHz-8bit-at-the-most.wav", 8000, 1, 8, 6086971, true},
         {"8kHz-8bit-a-frame-over.wav", 8000, 1, 8, 6086972, false},
