@@ -120,7 +120,8 @@ TEST(Window, TheFlagsMakeABorderlessResizableWindowOfTheClientSize) {
 
 TEST(Window, ThePathFollowsTheDisplayAndTheSetting) {
     // Xvfb offers no direct rendering: no graphics hardware. The CPU cases
-    // come first, so no earlier window of this process has loaded OpenGL.
+    // come first, so no earlier window of this test has loaded OpenGL; an
+    // earlier test of the same process may have (the program run whole).
     struct Case {
         int flags;
         const char* setting;  // LIME_RENDERER, or none
@@ -137,6 +138,7 @@ TEST(Window, ThePathFollowsTheDisplayAndTheSetting) {
         }
         std::string path, glRenderer;
         int samples = -1;
+        const bool loadedBefore = openGLDriverLoaded();
         bool driverLoaded = true;
         runWindow(
             c.flags, 320, 200, "Quolm path test",
@@ -154,7 +156,7 @@ TEST(Window, ThePathFollowsTheDisplayAndTheSetting) {
         EXPECT_EQ(path, c.path) << label;
         if (path == "cpu") {
             // Deciding on the CPU path loads no OpenGL driver at all.
-            EXPECT_FALSE(driverLoaded) << label;
+            EXPECT_EQ(driverLoaded, loadedBefore) << label;
         } else {
             // OpenGL run on the CPU (llvmpipe under Xvfb) gets no multisampling,
             // which would cost more than the whole frame.
