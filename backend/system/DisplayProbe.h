@@ -8,14 +8,34 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <string>
 
 namespace lime {
 
-// False when the display named (as in DISPLAY) neither answered nor
-// failed within `limit`. True when its server answered, whatever it said,
-// and also when there is no server to reach: SDL then finds that out at
-// once and says so itself.
-bool displayAnswers(const std::string& name, std::chrono::milliseconds limit);
+class DisplayProbe {
+public:
+    // Connects to the display named (as in DISPLAY) and waits up to `limit`
+    // for its answer.
+    DisplayProbe(const std::string& name, std::chrono::milliseconds limit);
+    // Closes the probe's connection, or has it closed when it comes. Kept
+    // until SDL's own connection is open: a server whose last client
+    // leaves resets, or with -terminate ends, and the game started as a
+    // fresh server's first client (xvfb-run, CI) would find none.
+    ~DisplayProbe();
+    DisplayProbe(const DisplayProbe&) = delete;
+    DisplayProbe& operator=(const DisplayProbe&) = delete;
+
+    // False when the display neither answered nor failed within the limit.
+    // True when its server answered, whatever it said, and also when there
+    // is no server to reach: SDL then finds that out at once and says so
+    // itself.
+    bool answered() const { return answered_; }
+
+private:
+    struct Connection;
+    std::shared_ptr<Connection> connection_;
+    bool answered_ = false;
+};
 
 }  // namespace lime

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 
 #include "backend/system/DisplayProbe.h"
 #include "backend/system/QuietStandardError.h"
@@ -78,15 +79,19 @@ bool startVideo(std::string& error) {
     // display is asked for: the wait for an answer must not make them deaf.
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) watchTerminationSignals();
     const char* display = displayName();
-    const bool probe = display != nullptr && *display != '\0' && triesX11(drivers);
     bool started = false;
     {
         // A server's refusal is written on standard error by xcb, for the
         // probe as for SDL's own connection.
         QuietStandardError quiet;
-        if (probe && !displayAnswers(display, kAnswerLimit)) {
-            error = noAnswer();
-            return false;
+        // Held until SDL's video has started, its connection open.
+        std::optional<DisplayProbe> probe;
+        if (display != nullptr && *display != '\0' && triesX11(drivers)) {
+            probe.emplace(display, kAnswerLimit);
+            if (!probe->answered()) {
+                error = noAnswer();
+                return false;
+            }
         }
         if (!asked.empty()) {
             started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;

@@ -27,6 +27,7 @@
 #include "shell/manifest/ManifestWriter.h"
 #include "tests/backend/ChildProgram.h"
 #include "tests/backend/DisplayRelay.h"
+#include "tests/backend/FreshXServer.h"
 #include "tests/backend/SilentDisplay.h"
 #include "tests/backend/TestFiles.h"
 #include "tests/backend/WavKinds.h"
@@ -382,6 +383,41 @@ TEST(Program, ADisplayIsGivenUpOnlyWhenItNeverAnswersAndAnyFailureToOpenIsSaid) 
             EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << c.what;
         }
         EXPECT_EQ(child.errors(), "") << c.what;
+    }
+}
+
+TEST(Program, AsAFreshServersFirstClientItsWindowOpensEveryTime) {
+    // As under xvfb-run or in CI: a server started for the game alone, which
+    // resets when its last client leaves, or with -terminate ends, or with
+    // -noreset goes on. Started time after time, each on a server of its
+    // own. The test looks at the window only once the server holds two of
+    // the game's connections at once: a client of its own any earlier would
+    // keep the server from resetting or ending under the game. A reset
+    // meets the game's connecting only by chance, more often on a busy
+    // machine: that server gets the most starts.
+    struct Case {
+        const char* what;
+        std::vector<std::string> flags;
+        int starts;
+    };
+    for (const Case& c : {Case{"default", {}, 40}, Case{"-terminate", {"-terminate"}, 10},
+                          Case{"-noreset", {"-noreset"}, 10}}) {
+        int opened = 0;
+        std::string firstFailure;
+        for (int start = 0; start < c.starts; ++start) {
+            FreshXServer server(c.flags);
+            ASSERT_FALSE(server.name().empty()) << c.what;
+            ChildProgram program(QUOLM_WINDOWED, folderOf(QUOLM_WINDOWED), {{"SDL_AUDIODRIVER", "dummy"}});
+            const bool shown = server.waitForClients(2, 10000) && findWindow("Quolm", 10000).found && closeWindow("Quolm");
+            const int status = program.wait(10000);
+            if (shown && status == 0) {
+                ++opened;
+            } else if (firstFailure.empty()) {
+                firstFailure = "start " + std::to_string(start) + ": status " + std::to_string(status) + ", " +
+                               program.output();
+            }
+        }
+        EXPECT_EQ(opened, c.starts) << c.what << "; " << firstFailure;
     }
 }
 

@@ -4,6 +4,8 @@
 // input to them.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,6 +16,12 @@ namespace backendtest {
 
 // Starts Xvfb (once) and points DISPLAY at it; false when it cannot.
 bool startXServer();
+
+// Starts an Xvfb of the tests' screen on a free display, with these flags
+// besides, and waits (up to 10 s) until it takes connections, as it tells
+// through -displayfd: nothing connects to it here. Its process, with the
+// display's name (":N") in `name`; -1 when it cannot start.
+pid_t startXvfb(const std::vector<std::string>& flags, std::string& name);
 
 // Stops the server (SIGSTOP), as a machine under a debugger or out of
 // memory may, or lets it go on (SIGCONT); false when none was started.
