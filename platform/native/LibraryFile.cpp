@@ -1,6 +1,6 @@
 // LibraryFile.cpp — stat first, so nothing but a regular file is ever
 // opened; then an open that cannot block and a second look at what was
-// opened, in case the path changed in between; then its ELF structure.
+// opened, in case the path changed in between; then its ELF layout.
 #include "platform/native/LibraryFile.h"
 
 #include <fcntl.h>
@@ -36,7 +36,11 @@ LibraryFileCheck checkLibraryFile(const std::string& path) {
     } else if (const std::string why = elfRefusal(fd, static_cast<uint64_t>(info.st_size)); !why.empty()) {
         check.refusal = path + ": " + why;
     }
-    close(fd);
+    if (check.refusal.empty()) {
+        check.fd = fd;
+    } else {
+        close(fd);
+    }
     return check;
 }
 

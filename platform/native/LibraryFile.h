@@ -1,8 +1,8 @@
 // LibraryFile.h — the look the platform takes at a candidate for its back
 // end before the dynamic loader opens it: only a regular file whose ELF
-// structure holds together is handed on. A FIFO in its place would hold
-// the loader's open for ever, a file cut short or zeroed would kill the
-// program inside dlopen without a word.
+// layout holds together is handed on, open, so that the loader is given the
+// very file that was looked at. A FIFO in its place would hold the loader's
+// open for ever, a file cut short would kill the program inside dlopen.
 #pragma once
 
 #include <string>
@@ -15,6 +15,9 @@ struct LibraryFileCheck {
     // Why the file there must not be loaded, starting with its path; ""
     // when it may be.
     std::string refusal;
+    // The file, open for reading, when it may be loaded; -1 otherwise. The
+    // caller closes it.
+    int fd = -1;
 };
 
 LibraryFileCheck checkLibraryFile(const std::string& path);

@@ -1,6 +1,7 @@
 #include "platform/native/Native.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/native/LibraryFile.h"
+#include "platform/native/LoaderCrashGuard.h"
 
 namespace platform::native {
 
@@ -108,6 +110,17 @@ std::string oneLine(std::string text) {
     return text;
 }
 
+// The loader's text with the name it was given for the library, the
+// descriptor's, turned back into the library's path.
+std::string withPath(const std::string& text, const std::string& opened, const std::string& path) {
+    std::string named;
+    size_t from = 0;
+    for (size_t at; (at = text.find(opened, from)) != std::string::npos; from = at + opened.size()) {
+        named += text.substr(from, at - from) + path;
+    }
+    return named + text.substr(from);
+}
+
 // The first entry of the table, in its order, that the library lacks;
 // null when it has them all.
 const char* firstMissingEntry(void* library) {
@@ -143,10 +156,24 @@ bool load(const std::string& name) {
             if (reason.empty()) reason = check.refusal;
             continue;
         }
-        void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        // The loader is given the file that was looked at, through its
+        // descriptor: the path may name another file by now. Once the loader
+        // has opened the library it knows it by that name, so the descriptor
+        // stays open: a later load through the same number would be taken
+        // for this library.
+        const std::string opened = "/proc/self/fd/" + std::to_string(check.fd);
+        // Damage that only the loader finds out kills the program in there:
+        // it ends the search, with the lines any failed load gives, written
+        // on the descriptors after what stdout still holds.
+        std::fflush(stdout);
+        const LoaderCrashGuard guard("Error : Null Function Pointer\n",
+                                     "Could not load " + name + ": " +
+                                         oneLine(path + ": damaged: the loader crashed reading it") + "\n");
+        void* library = dlopen(opened.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (library == nullptr) {
             const char* error = dlerror();
-            const std::string failure = error != nullptr ? error : path + ": unknown failure";
+            const std::string failure = error != nullptr ? withPath(error, opened, path) : path + ": unknown failure";
+            close(check.fd);
             if (debug) std::printf(" - failed: %s\n", failure.c_str());
             if (reason.empty()) reason = failure;
             continue;

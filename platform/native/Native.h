@@ -26,14 +26,17 @@ void bindByName(SymbolLookup lookup, void* context);
 // folder of the system's library search in its order; never from the
 // working directory. An absolute `name` is tried only as given. Each file
 // is looked at before the dynamic loader gets it: what is not a regular
-// file, or whose ELF structure does not hold together, is refused and the
-// search goes on. The first library that opens is the one: when it has
+// file, or whose ELF header or segments do not fit this machine or the
+// file, is refused and the search goes on. The loader is given the very
+// file looked at. The first library that opens is the one: when it has
 // every entry of the table, binds them and returns true. Returns false,
 // leaving the table empty, when none opens or the one that opens lacks an
 // entry, and then writes one line on standard error with the reason (a
 // file missing everywhere, why the first file there was refused or would
-// not load, or the first entry missing). PLATFORM_LOAD_DEBUG prints every
-// step on standard output.
+// not load, or the first entry missing). A library that crashes the loader
+// ends the program there: "Error : Null Function Pointer" on standard
+// output, the reason on standard error, exit status 255.
+// PLATFORM_LOAD_DEBUG prints every step on standard output.
 bool load(const std::string& name = "lime");
 
 // Forgets every binding (tests).

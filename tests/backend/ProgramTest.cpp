@@ -28,6 +28,7 @@
 #include "tests/backend/ChildProgram.h"
 #include "tests/backend/DisplayRelay.h"
 #include "tests/backend/FreshXServer.h"
+#include "tests/backend/LibraryBytes.h"
 #include "tests/backend/SilentDisplay.h"
 #include "tests/backend/TestFiles.h"
 #include "tests/backend/WavKinds.h"
@@ -173,8 +174,9 @@ TEST(Program, WithoutAUsableLibraryItSaysNullFunctionPointerAndWhy) {
     // The program alone in a folder, or beside a lime.ndll that is not one;
     // started from that folder, with no library path of the user's. The
     // line on standard error tells a missing file from a broken one. A
-    // library cut short or zeroed is refused before the dynamic loader maps
-    // it: mapped, it would die of a bus error or a bad address in there.
+    // library cut short is refused before the dynamic loader maps it (it
+    // would die of a bus error in there); one damaged where only the loader
+    // looks kills it in there, and the program still says so.
     using Plant = std::function<void(const std::string& folder)>;
     struct Case {
         std::string name;
@@ -189,6 +191,17 @@ TEST(Program, WithoutAUsableLibraryItSaysNullFunctionPointerAndWhy) {
             [&lime, size](const std::string& folder) { writeText(folder + "/lime.ndll", lime.substr(0, size)); },
             "@/lime.ndll: cut short: its loadable segments need " + std::to_string(extents.loadableEnd) +
                 " bytes, the file has " + std::to_string(size)};
+    };
+    // Damage that only the dynamic loader finds out, most of it by dying of it.
+    const auto damaged = [&](const std::string& name, std::function<void(LibraryBytes&)> damage,
+                             const std::string& reason = "@/lime.ndll: damaged: the loader crashed reading it") {
+        return Case{name,
+                    [&lime, damage](const std::string& folder) {
+                        LibraryBytes damagedLime(lime);
+                        damage(damagedLime);
+                        writeText(folder + "/lime.ndll", damagedLime.bytes());
+                    },
+                    reason};
     };
     const Case cases[] = {
         {"missing", [](const std::string&) {},
@@ -213,25 +226,76 @@ TEST(Program, WithoutAUsableLibraryItSaysNullFunctionPointerAndWhy) {
          [&lime, &extents](const std::string& folder) {
              writeText(folder + "/lime.ndll", zeroedFrom(lime, extents.programHeadersEnd));
          },
-         "@/lime.ndll: no string table in its dynamic section"},
+         "@/lime.ndll: damaged: the loader crashed reading it"},
+        damaged("a program", [](LibraryBytes& bytes) { bytes.header()->e_type = ET_EXEC; },
+                "@/lime.ndll: cannot dynamically load executable"),
+        // DT_LOOS: a tag the loader knows nothing of, in the place of the one it replaces.
+        damaged("its version table gone, its version needs kept",
+                [](LibraryBytes& bytes) { bytes.dynamicEntry(DT_VERSYM)->d_tag = DT_LOOS; }),
+        damaged("no size for the calls' relocations",
+                [](LibraryBytes& bytes) { bytes.dynamicEntry(DT_PLTRELSZ)->d_tag = DT_LOOS; }),
+        damaged("its dynamic section moved away",
+                [](LibraryBytes& bytes) { bytes.segmentOfType(PT_DYNAMIC)->p_vaddr = 1ull << 40; }),
+        damaged("zeroed symbols", [](LibraryBytes& bytes) { bytes.zero(".dynsym"); }),
+        damaged("a symbol of a version never named",
+                [](LibraryBytes& bytes) { bytes.at<ElfW(Versym)>(bytes.section(".gnu.version")->sh_offset)[1] = 0x7000; }),
+        damaged("a relocation far away",
+                [](LibraryBytes& bytes) {
+                    bytes.at<ElfW(Rela)>(bytes.section(".rela.dyn")->sh_offset)->r_offset = 1ull << 40;
+                }),
+        damaged("its first relative relocation into its read-only segment",
+                [](LibraryBytes& bytes) {
+                    bytes.at<ElfW(Rela)>(bytes.section(".rela.dyn")->sh_offset)->r_offset =
+                        bytes.section(".rodata")->sh_addr;
+                }),
+        damaged("its first initialiser's page zeroed",
+                [](LibraryBytes& bytes) {
+                    const size_t page = bytes.fileOffset(bytes.dynamicEntry(DT_INIT)->d_un.d_ptr) & ~size_t{4095};
+                    std::memset(bytes.at<char>(page), 0, 4096);
+                }),
+        damaged("its first initialiser in its read-only data",
+                [](LibraryBytes& bytes) { bytes.dynamicEntry(DT_INIT)->d_un.d_ptr = bytes.section(".rodata")->sh_addr; }),
         // Opened as a file, it would wait for a writer for ever.
         {"a FIFO", [](const std::string& folder) { mkfifo((folder + "/lime.ndll").c_str(), 0600); },
          "@/lime.ndll: not a regular file"},
     };
     // The cuts lie inside the loadable segments.
     ASSERT_LT(196u * 1024, extents.loadableEnd);
+    // The relocations start with the relative ones; the first initialiser is DT_INIT's.
+    ASSERT_NE(LibraryBytes(lime).dynamicEntry(DT_RELACOUNT), nullptr);
+    ASSERT_NE(LibraryBytes(lime).dynamicEntry(DT_INIT), nullptr);
     int number = 0;
     for (const Case& c : cases) {
         const std::string folder = tempFolder("unusable-" + std::to_string(number++));
         std::filesystem::copy_file(QUOLM_WINDOWED, folder + "/quolm-windowed");
         c.plant(folder);
         ChildProgram program(folder + "/quolm-windowed", folder, {{"LD_LIBRARY_PATH", ""}});
-        EXPECT_EQ(program.wait(10000), 255) << c.name;
+        EXPECT_EQ(program.wait(10000), 255) << c.name << ", ended by signal " << program.endingSignal();
         EXPECT_EQ(program.output(), "Error : Null Function Pointer\n") << c.name;
         std::string reason = c.reason;
         reason.replace(reason.find('@'), 1, folder);
         EXPECT_EQ(program.errors(), "Could not load lime: " + reason + "\n") << c.name;
     }
+}
+
+TEST(Program, ABackEndSwappedBetweenItsCheckAndItsLoadIsNeverLoaded) {
+    // The moment the dynamic loader is asked for the back end, another
+    // library takes lime.ndll's place: the loader still gets the file that
+    // was looked at, which runs as far as the missing display.
+    const std::string folder = tempFolder("swapped");
+    std::filesystem::copy_file(QUOLM_WINDOWED, folder + "/quolm-windowed");
+    std::filesystem::create_symlink(LIME_LIBRARY_BASE ".ndll", folder + "/lime.ndll");
+    std::filesystem::copy_file(PLANTED_LIBRARY, folder + "/planted.so");
+    ChildProgram program(folder + "/quolm-windowed", folder,
+                         {{"LD_LIBRARY_PATH", ""}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""},
+                          {"LD_AUDIT", SWAP_AUDIT}, {"QUOLM_SWAP_OVER", folder + "/lime.ndll"},
+                          {"QUOLM_SWAP_IN", folder + "/planted.so"}});
+    EXPECT_EQ(program.wait(10000), 255);
+    // Swapped, and never run.
+    EXPECT_FALSE(std::filesystem::exists(folder + "/planted.so"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "/planted-library-ran"));
+    EXPECT_EQ(program.output(), "Error : Could not open the window: no display (DISPLAY is not set)\n");
+    EXPECT_EQ(program.errors(), "");
 }
 
 TEST(Program, ALibraryPlantedInTheWorkingFolderNeverRuns) {
